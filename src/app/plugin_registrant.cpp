@@ -1,0 +1,36 @@
+#include "app/plugin_registrant.h"
+
+#include "platform/console.h"
+#include "platform/path_service.h"
+#include "platform/uncaught_errors.h"
+#include "platform/url_opener.h"
+
+namespace quillora {
+
+void registerEach(const std::vector<PluginRegistration> &plugins) {
+    for (const PluginRegistration &plugin : plugins) {
+        try {
+            plugin.install();
+        } catch (...) {
+            try {
+                console::print(QStringLiteral("`%1` threw an error: %2. The application may not function as expected "
+                                              "until this plug-in is removed from the project's build manifest.")
+                                   .arg(plugin.implementationName, describeError(std::current_exception())));
+            } catch (...) {
+                // Start-up goes on whatever happens while reporting.
+            }
+        }
+    }
+}
+
+std::vector<PluginRegistration> desktopPlugins() {
+    return {
+        {QStringLiteral("DesktopPathService"),
+         [] { PathServiceSlot::install(std::make_unique<DesktopPathService>()); }},
+        {QStringLiteral("DesktopUrlOpener"), [] { UrlOpenerSlot::install(makeDesktopUrlOpener()); }},
+    };
+}
+
+void PluginRegistrant::registerPlugins() { registerEach(desktopPlugins()); }
+
+} // namespace quillora

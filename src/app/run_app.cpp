@@ -1,0 +1,65 @@
+#include "app/my_website_launcher_app.h"
+#include "app/startup.h"
+#include "app/theme.h"
+#include "app/window_icon.h"
+#include "platform/debugger_output.h"
+#include "platform/uncaught_errors.h"
+
+#include <QApplication>
+#include <QLocale>
+#include <QScreen>
+
+namespace quillora {
+namespace {
+
+constexpr QSize windowSize{1280, 720};
+
+// No exception ever unwinds into the event loop: whatever escapes an event handler is reported.
+class Application final : public QApplication {
+public:
+    using QApplication::QApplication;
+
+    bool notify(QObject *receiver, QEvent *event) override {
+        try {
+            return QApplication::notify(receiver, event);
+        } catch (...) {
+            reportUncaughtError(std::current_exception());
+            return false;
+        }
+    }
+};
+
+} // namespace
+
+int runApp(const char *programName, const MyWebsiteLauncherApp &root) {
+    platform::attachParentConsole();
+#ifndef Q_OS_WIN
+    // Qt 6.4's FFmpeg media backend crashes without an audio device; GStreamer plays to a null
+    // sink instead.
+    qputenv("QT_MEDIA_BACKEND", "gstreamer");
+#endif
+    // Qt gets the program's name and nothing else: command-line arguments are never read.
+    int argc = 1;
+    char *argv[] = {const_cast<char *>(programName), nullptr};
+    Application app(argc, argv);
+    QGuiApplication::setApplicationDisplayName(QString::fromLatin1(MyWebsiteLauncherApp::title));
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    theme::applyLightTheme(app);
+    QApplication::setWindowIcon(applicationIcon());
+
+    std::unique_ptr<AppShell> window = root.build();
+    window->setAttribute(Qt::WA_DeleteOnClose, false);
+    window->resize(windowSize);
+    if (const QScreen *screen = QGuiApplication::primaryScreen()) {
+        QRect frame(QPoint(), windowSize);
+        frame.moveCenter(screen->availableGeometry().center());
+        window->move(frame.topLeft());
+    }
+    window->show();
+    const int code = QApplication::exec();
+    // The home screen is torn down before the application object goes.
+    window.reset();
+    return code;
+}
+
+} // namespace quillora

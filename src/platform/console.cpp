@@ -1,0 +1,55 @@
+#include "platform/console.h"
+
+#include "platform/debugger_output.h"
+
+#include <cstdio>
+
+namespace quillora::console {
+namespace {
+
+void writeLine(std::FILE *stream, const QString &line) {
+    const QByteArray bytes = line.toUtf8();
+    std::fwrite(bytes.constData(), 1, static_cast<size_t>(bytes.size()), stream);
+    std::fputc('\n', stream);
+    // Lines must reach a pipe at once: a crash or kill must not swallow the last diagnostics.
+    std::fflush(stream);
+}
+
+void writeDebugLine(const QString &line) {
+    writeLine(stderr, line);
+    platform::writeDebuggerLine(line.toStdWString());
+}
+
+LineWriter &debugPrintSlot() {
+    static LineWriter writer;
+    return writer;
+}
+
+LineWriter &printSlot() {
+    static LineWriter writer;
+    return writer;
+}
+
+} // namespace
+
+void print(const QString &line) {
+    if (const LineWriter &writer = printSlot())
+        writer(line);
+    else
+        writeLine(stdout, line);
+}
+
+void debugPrint(const QString &line) {
+    if (const LineWriter &writer = debugPrintSlot())
+        writer(line);
+    else
+        writeDebugLine(line);
+}
+
+void setDebugPrint(LineWriter writer) { debugPrintSlot() = std::move(writer); }
+
+LineWriter defaultDebugPrint() { return writeDebugLine; }
+
+void setPrint(LineWriter writer) { printSlot() = std::move(writer); }
+
+} // namespace quillora::console

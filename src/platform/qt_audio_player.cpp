@@ -1,0 +1,183 @@
+#include "platform/qt_audio_player.h"
+
+#include "platform/path_service.h"
+#include "platform/platform_error.h"
+#include "platform/time_source.h"
+#include "platform/uncaught_errors.h"
+
+#include <QAudioOutput>
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QHash>
+#include <QSaveFile>
+#include <QTimer>
+#include <QUrl>
+
+namespace quillora {
+namespace {
+
+AudioPlayerFactory &factorySlot() {
+    static AudioPlayerFactory factory;
+    return factory;
+}
+
+QString assetKey(const QString &assetName) { return QStringLiteral(":/assets/") + assetName; }
+
+} // namespace
+
+AudioPlayer *createAudioPlayer() {
+    if (const AudioPlayerFactory &factory = factorySlot())
+        return factory();
+    return new QtAudioPlayer();
+}
+
+void setAudioPlayerFactory(AudioPlayerFactory factory) { factorySlot() = std::move(factory); }
+
+QtAudioPlayer::QtAudioPlayer() {
+    // Loading the media backend takes a while; do it as soon as the event loop is free.
+    QTimer::singleShot(0, this, &QtAudioPlayer::prepareNativePlayer);
+}
+
+QtAudioPlayer::~QtAudioPlayer() = default;
+
+void QtAudioPlayer::prepareNativePlayer() {
+    if (player || isReleased())
+        return;
+    player = new QMediaPlayer(this);
+    output = new QAudioOutput(this);
+    player->setAudioOutput(output);
+    connect(player, &QMediaPlayer::mediaStatusChanged, this, &QtAudioPlayer::onMediaStatus);
+    connect(player, &QMediaPlayer::playbackStateChanged, this, &QtAudioPlayer::onPlaybackState);
+    connect(player, &QMediaPlayer::errorOccurred, this, &QtAudioPlayer::onError);
+}
+
+QString QtAudioPlayer::cachedCopy(const QString &assetName) {
+    static QHash<QString, QString> copied;
+    if (const auto found = copied.constFind(assetName); found != copied.constEnd() && QFile::exists(*found))
+        return *found;
+
+    QFile asset(assetKey(assetName));
+    if (!asset.open(QIODevice::ReadOnly))
+        throw PlatformError(QStringLiteral("the sound asset \"assets/%1\" is missing from the bundle").arg(assetName));
+    const QByteArray bytes = asset.readAll();
+
+    PathService *paths = PathServiceSlot::current();
+    if (!paths)
+        throw PlatformError(QStringLiteral("no path service is registered"));
+    const QString folder = paths->temporaryDirectory();
+
+    // The content hash in the name keeps a copy from another build from ever being played, and
+    // QSaveFile's rename means nobody ever sees a half-written file.
+    const QString hash = QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Sha1).toHex().left(12));
+    const QString path = QDir(folder).filePath(QStringLiteral("quillora-%1-%2").arg(hash, assetName));
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+        throw PlatformError(QStringLiteral("cannot write the sound to \"%1\": %2").arg(path, file.errorString()));
+    copied.insert(assetName, path);
+    return path;
+}
+
+QCoro::Task<> QtAudioPlayer::play(QString assetName) {
+    if (isReleased())
+        throw PlatformError(QStringLiteral("the audio player has been released"));
+    const QString path = cachedCopy(assetName);
+    prepareNativePlayer();
+
+    failPending(QStringLiteral("a newer play request replaced this one"));
+    currentAsset = assetName;
+    pending.emplace();
+    auto started = pending->future();
+    step = Step::Preparing;
+    player->setSource(QUrl::fromLocalFile(path));
+    TimeSource::current().singleShot(prepareTimeout, this, [this, asset = assetName] {
+        if (step == Step::Preparing && currentAsset == asset)
+            failPending(QStringLiteral("the sound \"%1\" was not prepared within %2 s")
+                            .arg(asset)
+                            .arg(prepareTimeout.count()));
+    });
+    if (player->mediaStatus() == QMediaPlayer::LoadedMedia)
+        onMediaStatus(QMediaPlayer::LoadedMedia);
+    co_await started;
+}
+
+void QtAudioPlayer::onMediaStatus(QMediaPlayer::MediaStatus status) {
+    switch (status) {
+    case QMediaPlayer::LoadedMedia:
+    case QMediaPlayer::BufferedMedia:
+        if (step == Step::Preparing) {
+            step = Step::Starting;
+            player->play();
+            if (step == Step::Starting && player->playbackState() == QMediaPlayer::PlayingState)
+                onPlaybackState(QMediaPlayer::PlayingState);
+        }
+        break;
+    case QMediaPlayer::InvalidMedia:
+        if (step == Step::Preparing || step == Step::Starting)
+            failPending(QStringLiteral("the sound \"%1\" cannot be decoded: %2").arg(currentAsset, player->errorString()));
+        break;
+    case QMediaPlayer::EndOfMedia:
+        if (step == Step::Playing) {
+            step = Step::Idle;
+            notifyCompleted();
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+void QtAudioPlayer::onPlaybackState(QMediaPlayer::PlaybackState state) {
+    if (state == QMediaPlayer::PlayingState && step == Step::Starting) {
+        step = Step::Playing;
+        if (pending) {
+            auto done = std::move(*pending);
+            pending.reset();
+            done.resolve(Done{});
+        }
+    }
+}
+
+void QtAudioPlayer::onError(QMediaPlayer::Error, const QString &text) {
+    const QString message = QStringLiteral("the audio player failed on \"%1\": %2").arg(currentAsset, text);
+    if (pending) {
+        failPending(message);
+        return;
+    }
+    // An error while playing has no subscriber to take it: it goes to the uncaught-error handler,
+    // once, however often the backend repeats it.
+    if (message != lastReportedError) {
+        lastReportedError = message;
+        reportUncaughtError(message);
+    }
+}
+
+void QtAudioPlayer::failPending(const QString &message) {
+    step = Step::Idle;
+    if (!pending)
+        return;
+    auto failed = std::move(*pending);
+    pending.reset();
+    failed.reject(std::make_exception_ptr(PlatformError(message)));
+}
+
+void QtAudioPlayer::stop() {
+    if (player && !isReleased()) {
+        step = Step::Idle;
+        player->stop();
+    }
+}
+
+void QtAudioPlayer::release() {
+    if (isReleased())
+        return;
+    closeStreams();
+    failPending(QStringLiteral("the audio player was released"));
+    if (player) {
+        player->disconnect(this);
+        player->stop();
+    }
+    deleteLater();
+}
+
+} // namespace quillora

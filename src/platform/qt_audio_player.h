@@ -1,0 +1,50 @@
+#pragma once
+
+#include "platform/audio_player.h"
+#include "platform/deferred.h"
+
+#include <QMediaPlayer>
+
+#include <chrono>
+#include <optional>
+
+class QAudioOutput;
+
+namespace quillora {
+
+// The desktop player over Qt Multimedia. The native player is set up on the event loop after
+// construction, so that making the player never delays the first frame.
+class QtAudioPlayer final : public AudioPlayer {
+    Q_OBJECT
+public:
+    static constexpr std::chrono::seconds prepareTimeout{30};
+
+    QtAudioPlayer();
+    ~QtAudioPlayer() override;
+
+    QCoro::Task<> play(QString assetName) override;
+    void stop() override;
+    void release() override;
+
+    // Copies the bundled asset into the temporary folder, once per process, atomically. Returns
+    // the file's path; throws PlatformError when the asset is missing or the copy fails.
+    static QString cachedCopy(const QString &assetName);
+
+private:
+    void prepareNativePlayer();
+    void onMediaStatus(QMediaPlayer::MediaStatus status);
+    void onPlaybackState(QMediaPlayer::PlaybackState state);
+    void onError(QMediaPlayer::Error error, const QString &text);
+    void failPending(const QString &message);
+
+    enum class Step { Idle, Preparing, Starting, Playing };
+
+    QMediaPlayer *player = nullptr;
+    QAudioOutput *output = nullptr;
+    Step step = Step::Idle;
+    QString currentAsset;
+    std::optional<Deferred<Done>> pending;
+    QString lastReportedError;
+};
+
+} // namespace quillora

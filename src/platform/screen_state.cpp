@@ -1,0 +1,154 @@
+#include "platform/screen_state.h"
+
+#include "platform/time_source.h"
+#include "platform/uncaught_errors.h"
+
+#include <QEvent>
+#include <QResizeEvent>
+#include <QWindow>
+
+namespace quillora {
+
+ScreenState::ScreenState() = default;
+ScreenState::~ScreenState() = default;
+
+QWidget *ScreenState::context() const { return host; }
+
+void ScreenState::setState(const std::function<void()> &change) {
+    change();
+    if (host)
+        host->scheduleRebuild();
+}
+
+void ScreenState::addPostFrameCallback(std::function<void()> callback) {
+    if (!host)
+        return;
+    host->postFrameCallbacks.push_back(std::move(callback));
+    host->update();
+}
+
+std::unique_ptr<FrameTicker> ScreenState::createTicker() {
+    Q_ASSERT_X(!ticker, "ScreenState::createTicker", "a screen state hands out one ticker");
+    auto made = TimeSource::current().createTicker();
+    made->setMuted(!tickerEnabled);
+    ticker = made.get();
+    return made;
+}
+
+void ScreenState::setTickerModeEnabled(bool enabled) {
+    tickerEnabled = enabled;
+    if (ticker)
+        ticker->setMuted(!enabled);
+}
+
+ScreenHost::ScreenHost(std::unique_ptr<ScreenState> state, QWidget *parent)
+    : QWidget(parent), screenState(std::move(state)) {
+    screenState->host = this;
+    screenState->initState();
+    rebuild();
+}
+
+ScreenHost::~ScreenHost() {
+    unmount();
+    // The page may hold pointers into the state: it goes first.
+    delete currentPage.data();
+}
+
+void ScreenHost::unmount() {
+    if (!screenState || !screenState->host)
+        return;
+    screenState->host = nullptr;
+    postFrameCallbacks.clear();
+    try {
+        screenState->dispose();
+    } catch (...) {
+        reportUncaughtError(std::current_exception());
+    }
+}
+
+void ScreenHost::scheduleRebuild() {
+    if (rebuildScheduled)
+        return;
+    rebuildScheduled = true;
+    // Queued, so that several changes in one event make one rebuild, before the next frame.
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            rebuildScheduled = false;
+            if (screenState->mounted())
+                rebuild();
+        },
+        Qt::QueuedConnection);
+}
+
+void ScreenHost::rebuild() {
+    std::unique_ptr<QWidget> page = screenState->build();
+    page->setParent(this);
+    page->setGeometry(rect());
+    page->installEventFilter(this);
+    QWidget *old = currentPage.data();
+    currentPage = page.release();
+    currentPage->show();
+    if (old) {
+        old->hide();
+        old->deleteLater();
+    }
+    emit pageBuilt(currentPage);
+}
+
+bool ScreenHost::eventFilter(QObject *watched, QEvent *event) {
+    if (event->type() == QEvent::Paint && watched == currentPage && !postFrameCallbacks.empty() && !postFrameScheduled) {
+        // The callbacks run once this frame has been painted and flushed.
+        postFrameScheduled = true;
+        QMetaObject::invokeMethod(this, &ScreenHost::runPostFrameCallbacks, Qt::QueuedConnection);
+    } else if (watched == window()->windowHandle() && event->type() == QEvent::Expose) {
+        updateTickerMode();
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void ScreenHost::runPostFrameCallbacks() {
+    postFrameScheduled = false;
+    auto callbacks = std::exchange(postFrameCallbacks, {});
+    for (auto &callback : callbacks) {
+        if (!screenState->mounted())
+            return;
+        guarded(std::move(callback))();
+    }
+}
+
+void ScreenHost::resizeEvent(QResizeEvent *event) {
+    QWidget::resizeEvent(event);
+    if (currentPage)
+        currentPage->setGeometry(rect());
+}
+
+void ScreenHost::showEvent(QShowEvent *event) {
+    QWidget::showEvent(event);
+    if (!windowFilterInstalled && window()->windowHandle()) {
+        window()->windowHandle()->installEventFilter(this);
+        windowFilterInstalled = true;
+    }
+    updateTickerMode();
+}
+
+void ScreenHost::hideEvent(QHideEvent *event) {
+    QWidget::hideEvent(event);
+    updateTickerMode();
+}
+
+void ScreenHost::changeEvent(QEvent *event) {
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::WindowStateChange)
+        updateTickerMode();
+}
+
+void ScreenHost::updateTickerMode() {
+    // Animations pause while nobody can see them: hidden, minimised or not exposed.
+    QWindow *handle = window()->windowHandle();
+    const bool visible = isVisible() && !window()->isMinimized() && (!handle || handle->isExposed());
+    if (screenState && screenState->mounted())
+        screenState->setTickerModeEnabled(visible);
+}
+
+} // namespace quillora

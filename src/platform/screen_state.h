@@ -1,0 +1,90 @@
+#pragma once
+
+#include "platform/frame_ticker.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace quillora {
+
+class ScreenHost;
+
+// The state object of a screen: it owns what changes, and its build() describes the whole page
+// anew from that state. The host calls the lifecycle hooks: initState() once when attached,
+// build() first and after each setState(), dispose() once when the screen leaves for good.
+class ScreenState : public QObject {
+    Q_OBJECT
+public:
+    ScreenState();
+    ~ScreenState() override;
+
+    bool mounted() const { return host != nullptr; }
+    // Where this screen sits in the view tree while mounted; nullptr afterwards.
+    QWidget *context() const;
+
+    // Runs change now, then has the page rebuilt before the next frame.
+    void setState(const std::function<void()> &change);
+    // Runs callback once, after the next frame has been drawn.
+    void addPostFrameCallback(std::function<void()> callback);
+
+    // Hands out this state's one frame ticker. It is muted while the host says animations are off
+    // (the window is hidden or minimised).
+    std::unique_ptr<FrameTicker> createTicker();
+    void setTickerModeEnabled(bool enabled);
+
+protected:
+    virtual void initState() {}
+    virtual std::unique_ptr<QWidget> build() = 0;
+    virtual void dispose() {}
+
+private:
+    friend class ScreenHost;
+    ScreenHost *host = nullptr;
+    QPointer<FrameTicker> ticker;
+    bool tickerEnabled = true;
+};
+
+// Shows one screen: keeps its state object, installs each page that build() returns (the old one
+// is discarded whole) and tells the state when frames have been drawn.
+class ScreenHost : public QWidget {
+    Q_OBJECT
+public:
+    explicit ScreenHost(std::unique_ptr<ScreenState> state, QWidget *parent = nullptr);
+    ~ScreenHost() override;
+
+    ScreenState *state() const { return screenState.get(); }
+    QWidget *page() const { return currentPage.data(); }
+    // Takes the screen out of the view tree: the state's dispose() runs and it stays unmounted.
+    void unmount();
+
+signals:
+    void pageBuilt(QWidget *page);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
+    void changeEvent(QEvent *event) override;
+
+private:
+    friend class ScreenState;
+    void rebuild();
+    void scheduleRebuild();
+    void runPostFrameCallbacks();
+    void updateTickerMode();
+
+    std::unique_ptr<ScreenState> screenState;
+    QPointer<QWidget> currentPage;
+    std::vector<std::function<void()>> postFrameCallbacks;
+    bool rebuildScheduled = false;
+    bool postFrameScheduled = false;
+    bool windowFilterInstalled = false;
+};
+
+} // namespace quillora

@@ -1,0 +1,67 @@
+#include "platform/time_source.h"
+
+#include "platform/uncaught_errors.h"
+
+#include <QAbstractAnimation>
+#include <QTimer>
+
+namespace quillora {
+namespace {
+
+TimeSource *installedSource = nullptr;
+
+// Qt's unified animation timer drives every running QAbstractAnimation once per frame and stops
+// itself when none runs, so a stopped or paused ticker costs no wake-ups at all.
+class FrameClock final : public QAbstractAnimation {
+public:
+    explicit FrameClock(FrameTicker *owner) : QAbstractAnimation(owner), ticker(owner) {}
+    int duration() const override { return -1; }
+
+protected:
+    void updateCurrentTime(int currentTime) override { emit ticker->tick(std::chrono::milliseconds(currentTime)); }
+
+private:
+    FrameTicker *ticker;
+};
+
+class QtFrameTicker final : public FrameTicker {
+public:
+    QtFrameTicker() : clock(new FrameClock(this)) {}
+
+    void start() override {
+        clock->stop();
+        clock->start();
+        if (isMuted())
+            clock->pause();
+    }
+    void stop() override { clock->stop(); }
+    bool isActive() const override { return clock->state() != QAbstractAnimation::Stopped; }
+
+protected:
+    void mutedChanged(bool muted) override {
+        if (muted && clock->state() == QAbstractAnimation::Running)
+            clock->pause();
+        else if (!muted && clock->state() == QAbstractAnimation::Paused)
+            clock->resume();
+    }
+
+private:
+    FrameClock *clock;
+};
+
+} // namespace
+
+TimeSource &TimeSource::current() {
+    static QtTimeSource realTime;
+    return installedSource ? *installedSource : realTime;
+}
+
+void TimeSource::setCurrent(TimeSource *source) { installedSource = source; }
+
+void QtTimeSource::singleShot(std::chrono::milliseconds delay, QObject *context, std::function<void()> callback) {
+    QTimer::singleShot(delay, context, guarded(std::move(callback)));
+}
+
+std::unique_ptr<FrameTicker> QtTimeSource::createTicker() { return std::make_unique<QtFrameTicker>(); }
+
+} // namespace quillora

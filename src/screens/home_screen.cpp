@@ -1,0 +1,99 @@
+#include "screens/home_screen.h"
+
+#include "platform/animation_controller.h"
+#include "platform/audio_player.h"
+#include "platform/message_host.h"
+#include "platform/platform_error.h"
+#include "platform/time_source.h"
+#include "platform/uncaught_errors.h"
+#include "platform/url_opener.h"
+#include "screens/home_page.h"
+#include "screens/home_screen_state.h"
+#include "screens/website.h"
+
+#include <QPointer>
+#include <QUrl>
+
+namespace quillora {
+
+std::unique_ptr<ScreenState> HomeScreen::createState() const { return std::make_unique<detail::HomeScreenState>(); }
+
+} // namespace quillora
+
+namespace quillora::detail {
+
+HomeScreenState::HomeScreenState() : _audioPlayer(createAudioPlayer()) {}
+
+HomeScreenState::~HomeScreenState() = default;
+
+void HomeScreenState::initState() {
+    _animationController = std::make_unique<AnimationController>(rotationPeriod, createTicker());
+    addPostFrameCallback([this] { runDetached(_startSplashSequence()); });
+}
+
+QCoro::Task<> HomeScreenState::_startSplashSequence() {
+    // The state can be torn down and destroyed while playback is being prepared.
+    const QPointer<HomeScreenState> self(this);
+    _isSplashing = true;
+    _animationController->repeat();
+    try {
+        co_await _audioPlayer->play(QString::fromLatin1(splashSound));
+    } catch (...) {
+        if (!self || !mounted())
+            co_return;
+        // No sound must never keep the user from the button: end the splash right away.
+        reportUncaughtError(std::current_exception());
+        _endSplash();
+        co_return;
+    }
+    if (!self || !mounted() || !_audioPlayer)
+        co_return;
+    connect(_audioPlayer, &AudioPlayer::completed, this, [this] { _endSplash(); });
+    TimeSource::current().singleShot(splashFallback, this, [this] {
+        if (_isSplashing)
+            _endSplash();
+    });
+}
+
+void HomeScreenState::_endSplash() {
+    if (!mounted())
+        return;
+    _isSplashing = false;
+    _animationController->stop();
+    _animationController->setValue(0.0);
+    _audioPlayer->stop();
+    setState([this] { _showButton = true; });
+}
+
+QCoro::Task<> HomeScreenState::_launchWebsite() {
+    const QUrl address(QString::fromLatin1(websiteUrl), QUrl::StrictMode);
+    if (!address.isValid())
+        throw PlatformError(QStringLiteral("the website address is not valid: %1").arg(address.errorString()));
+    const QPointer<HomeScreenState> self(this);
+    const bool opened = co_await openUrl(address.toString());
+    if (opened || !self || !mounted())
+        co_return;
+    if (MessageHost *host = MessageHost::of(context()))
+        host->showMessage(QStringLiteral("Could not open the website"));
+}
+
+std::unique_ptr<QWidget> HomeScreenState::build() {
+    ++builds;
+    HomePageModel model;
+    model.showButton = _showButton;
+    if (!_showButton)
+        model.rotation = _animationController.get();
+    model.onEnter = [this] { runDetached(_launchWebsite()); };
+    return buildHomePage(model);
+}
+
+void HomeScreenState::dispose() {
+    _animationController->release();
+    if (_audioPlayer) {
+        _audioPlayer->release();
+        _audioPlayer = nullptr;
+    }
+    ScreenState::dispose();
+}
+
+} // namespace quillora::detail
