@@ -69,7 +69,8 @@ QString QtAudioPlayer::cachedCopy(const QString &assetName) {
 
     // The content hash in the name keeps a copy from another build from ever being played, and
     // QSaveFile's rename means nobody ever sees a half-written file.
-    const QString hash = QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Sha1).toHex().left(12));
+    const QString hash =
+        QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Sha1).toHex().left(12));
     const QString path = QDir(folder).filePath(QStringLiteral("quillora-%1-%2").arg(hash, assetName));
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
@@ -92,9 +93,8 @@ QCoro::Task<> QtAudioPlayer::play(QString assetName) {
     player->setSource(QUrl::fromLocalFile(path));
     TimeSource::current().singleShot(prepareTimeout, this, [this, asset = assetName] {
         if (step == Step::Preparing && currentAsset == asset)
-            failPending(QStringLiteral("the sound \"%1\" was not prepared within %2 s")
-                            .arg(asset)
-                            .arg(prepareTimeout.count()));
+            failPending(
+                QStringLiteral("the sound \"%1\" was not prepared within %2 s").arg(asset).arg(prepareTimeout.count()));
     });
     if (player->mediaStatus() == QMediaPlayer::LoadedMedia)
         onMediaStatus(QMediaPlayer::LoadedMedia);
@@ -114,7 +114,8 @@ void QtAudioPlayer::onMediaStatus(QMediaPlayer::MediaStatus status) {
         break;
     case QMediaPlayer::InvalidMedia:
         if (step == Step::Preparing || step == Step::Starting)
-            failPending(QStringLiteral("the sound \"%1\" cannot be decoded: %2").arg(currentAsset, player->errorString()));
+            failPending(
+                QStringLiteral("the sound \"%1\" cannot be decoded: %2").arg(currentAsset, player->errorString()));
         break;
     case QMediaPlayer::EndOfMedia:
         if (step == Step::Playing) {

@@ -97,7 +97,8 @@ void ScreenHost::rebuild() {
 }
 
 bool ScreenHost::eventFilter(QObject *watched, QEvent *event) {
-    if (event->type() == QEvent::Paint && watched == currentPage && !postFrameCallbacks.empty() && !postFrameScheduled) {
+    if (event->type() == QEvent::Paint && watched == currentPage && !postFrameCallbacks.empty() &&
+        !postFrameScheduled) {
         // The callbacks run once this frame has been painted and flushed.
         postFrameScheduled = true;
         QMetaObject::invokeMethod(this, &ScreenHost::runPostFrameCallbacks, Qt::QueuedConnection);
