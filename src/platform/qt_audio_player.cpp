@@ -53,19 +53,21 @@ void QtAudioPlayer::prepareNativePlayer() {
 }
 
 QString QtAudioPlayer::cachedCopy(const QString &assetName) {
+    PathService *paths = PathServiceSlot::current();
+    if (!paths)
+        throw PlatformError(QStringLiteral("no path service is registered"));
+    const QString folder = paths->temporaryDirectory();
+
+    // One copy per folder and asset for the life of the process.
     static QHash<QString, QString> copied;
-    if (const auto found = copied.constFind(assetName); found != copied.constEnd() && QFile::exists(*found))
+    const QString cacheKey = folder + QLatin1Char('/') + assetName;
+    if (const auto found = copied.constFind(cacheKey); found != copied.constEnd() && QFile::exists(*found))
         return *found;
 
     QFile asset(assetKey(assetName));
     if (!asset.open(QIODevice::ReadOnly))
         throw PlatformError(QStringLiteral("the sound asset \"assets/%1\" is missing from the bundle").arg(assetName));
     const QByteArray bytes = asset.readAll();
-
-    PathService *paths = PathServiceSlot::current();
-    if (!paths)
-        throw PlatformError(QStringLiteral("no path service is registered"));
-    const QString folder = paths->temporaryDirectory();
 
     // The content hash in the name keeps a copy from another build from ever being played, and
     // QSaveFile's rename means nobody ever sees a half-written file.
@@ -75,7 +77,7 @@ QString QtAudioPlayer::cachedCopy(const QString &assetName) {
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
         throw PlatformError(QStringLiteral("cannot write the sound to \"%1\": %2").arg(path, file.errorString()));
-    copied.insert(assetName, path);
+    copied.insert(cacheKey, path);
     return path;
 }
 

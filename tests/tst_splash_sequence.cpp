@@ -1,0 +1,191 @@
+// The home screen's splash: from the first frame through playback to the ready face, driven by a
+// fake player and fake time.
+
+#include "platform/animation_controller.h"
+#include "platform/screen_state.h"
+#include "screens/home_screen_state.h"
+#include "support/console_capture.h"
+#include "support/fake_audio_player.h"
+#include "support/fake_time.h"
+
+#include <QTest>
+
+using namespace std::chrono_literals;
+using quillora::ScreenHost;
+using quillora::detail::HomeScreenState;
+using namespace quillora::testing;
+
+namespace {
+
+// A home screen on a shown window, with its player and time under the test's control.
+struct SplashFixture {
+    FakeTimeSource time;
+    FakeAudioService audio;
+    ConsoleCapture console;
+    std::unique_ptr<ScreenHost> host;
+    HomeScreenState *state = nullptr;
+
+    explicit SplashFixture(bool show = true) {
+        host = std::make_unique<ScreenHost>(std::make_unique<HomeScreenState>());
+        state = static_cast<HomeScreenState *>(host->state());
+        host->resize(640, 480);
+        if (show) {
+            host->show();
+            QVERIFY(QTest::qWaitForWindowExposed(host.get()));
+            // The sequence starts after the first frame has been drawn.
+            QTRY_VERIFY(audio.player() && audio.player()->playPending());
+        }
+    }
+
+    // Lets queued rebuilds run.
+    void settle() { QCoreApplication::processEvents(); }
+
+    bool inReadyFace() const {
+        return state->_showButton && !state->_isSplashing && state->_animationController->value() == 0.0 &&
+               !state->_animationController->isAnimating();
+    }
+};
+
+} // namespace
+
+class SplashSequenceTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void beforeFirstFrameTheLogoRestsWithoutButton() {
+        SplashFixture splash(/*show=*/false);
+        QCOMPARE(splash.state->_animationController->value(), 0.0);
+        QVERIFY(!splash.state->_animationController->isAnimating());
+        QVERIFY(!splash.state->_showButton);
+        QVERIFY(!splash.state->_isSplashing);
+        QVERIFY(splash.audio.log().played.isEmpty());
+    }
+
+    void splashEnds_data() {
+        QTest::addColumn<int>("prepareMs");     // from the first frame until playback starts
+        QTest::addColumn<bool>("earlyCompletion"); // the sound ends before anyone subscribed
+        QTest::addColumn<int>("completionMs");  // after playback started; -1: never
+        QTest::addColumn<int>("expectedEndMs"); // after playback started
+
+        QTest::newRow("short sound ends at its completion") << 0 << false << 4900 << 4900;
+        QTest::newRow("long sound is cut by the fallback") << 0 << false << 30000 << 10000;
+        QTest::newRow("no completion at all") << 0 << false << -1 << 10000;
+        QTest::newRow("fallback counts from playback start") << 3000 << false << -1 << 10000;
+        QTest::newRow("completion before subscription is missed") << 500 << true << -1 << 10000;
+    }
+
+    void splashEnds() {
+        QFETCH(int, prepareMs);
+        QFETCH(bool, earlyCompletion);
+        QFETCH(int, completionMs);
+        QFETCH(int, expectedEndMs);
+        SplashFixture splash;
+        auto *player = splash.audio.player();
+
+        // The rotation runs while playback is being prepared.
+        QVERIFY(splash.state->_isSplashing);
+        QVERIFY(splash.state->_animationController->isAnimating());
+        QCOMPARE(splash.audio.log().played, QStringList{"corporate.mp3"});
+        splash.time.advance(std::chrono::milliseconds(prepareMs));
+        QVERIFY(!splash.state->_showButton);
+        if (earlyCompletion)
+            player->finish();
+        player->start();
+
+        const int stepMs = 100;
+        for (int t = 0; t < 12000; t += stepMs) {
+            if (t == completionMs)
+                player->finish();
+            const bool shouldHaveEnded = t >= expectedEndMs;
+            splash.settle();
+            QCOMPARE(splash.state->_showButton, shouldHaveEnded);
+            QCOMPARE(splash.state->_isSplashing, !shouldHaveEnded);
+            splash.time.advance(std::chrono::milliseconds(stepMs));
+        }
+        QVERIFY(splash.inReadyFace());
+        // The stop that ends the splash, and no second one from the fallback after a completion.
+        QCOMPARE(splash.audio.log().stops, 1);
+        QVERIFY(splash.console.debug.isEmpty());
+    }
+
+    void failingPlayRequestEndsTheSplashAtOnce() {
+        SplashFixture splash;
+        splash.audio.player()->fail("the sound asset is missing");
+        splash.settle();
+        QVERIFY(splash.inReadyFace());
+        QCOMPARE(splash.console.debug.size(), 1);
+        QVERIFY(splash.console.debug.first().contains("the sound asset is missing"));
+        // Nothing was armed, so nothing happens later either.
+        splash.time.advance(11s);
+        QVERIFY(splash.inReadyFace());
+    }
+
+    void endSplashTwiceKeepsTheSameEndState() {
+        SplashFixture splash;
+        splash.audio.player()->start();
+        splash.state->_endSplash();
+        splash.settle();
+        const int builds = splash.state->buildCount();
+        QVERIFY(splash.inReadyFace());
+        splash.state->_endSplash();
+        splash.settle();
+        QVERIFY(splash.inReadyFace());
+        QCOMPARE(splash.state->buildCount(), builds + 1);
+        // Once shown, the button stays for the rest of the screen's life.
+        splash.audio.player()->finish();
+        splash.time.advance(20s);
+        splash.settle();
+        QVERIFY(splash.inReadyFace());
+        QVERIFY(splash.console.debug.isEmpty());
+    }
+
+    void teardownDuringSplash_data() {
+        QTest::addColumn<QString>("phase");
+        QTest::newRow("before the first frame") << "unshown";
+        QTest::newRow("while the play request is pending") << "pending";
+        QTest::newRow("while playing") << "playing";
+        QTest::newRow("after the completion, before the fallback") << "completed";
+    }
+
+    void teardownDuringSplash() {
+        QFETCH(QString, phase);
+        SplashFixture splash(phase != "unshown");
+        auto *player = splash.audio.player();
+        if (phase == "playing" || phase == "completed")
+            player->start();
+        if (phase == "completed") {
+            player->finish();
+            splash.settle();
+        }
+        const bool buttonBefore = splash.state->_showButton;
+        const int buildsBefore = splash.state->buildCount();
+
+        splash.host->unmount();
+        QVERIFY(!splash.state->mounted());
+        QVERIFY(splash.state->_animationController->isReleased());
+        QVERIFY(splash.audio.log().released);
+
+        // No end trigger changes anything any more.
+        splash.state->_endSplash();
+        splash.time.advance(11s);
+        splash.settle();
+        QCOMPARE(splash.state->_showButton, buttonBefore);
+        QCOMPARE(splash.state->buildCount(), buildsBefore);
+        // A torn-down play request is not an error worth a console line.
+        QVERIFY2(splash.console.debug.isEmpty(), qPrintable(splash.console.debug.join('\n')));
+    }
+
+    void closingTheWindowReleasesEverything() {
+        SplashFixture splash;
+        splash.audio.player()->start();
+        QPointer<quillora::AnimationController> controller = splash.state->_animationController.get();
+        splash.host.reset();
+        QVERIFY(controller.isNull());
+        QVERIFY(splash.audio.log().released);
+        splash.time.advance(11s);
+        QCOMPARE(splash.time.pendingTimers(), 0);
+    }
+};
+
+QTEST_MAIN(SplashSequenceTest)
+#include "tst_splash_sequence.moc"
