@@ -1,5 +1,6 @@
 #include "platform/qt_audio_player.h"
 
+#include "platform/audio_backend.h"
 #include "platform/path_service.h"
 #include "platform/platform_error.h"
 #include "platform/time_source.h"
@@ -22,8 +23,6 @@ AudioPlayerFactory &factorySlot() {
     return factory;
 }
 
-QString assetKey(const QString &assetName) { return QStringLiteral(":/assets/") + assetName; }
-
 } // namespace
 
 AudioPlayer *createAudioPlayer() {
@@ -34,7 +33,7 @@ AudioPlayer *createAudioPlayer() {
 
 void setAudioPlayerFactory(AudioPlayerFactory factory) { factorySlot() = std::move(factory); }
 
-QtAudioPlayer::QtAudioPlayer() {
+QtAudioPlayer::QtAudioPlayer(QString assetFolder) : assets(std::move(assetFolder)) {
     // Loading the media backend takes a while; do it as soon as the event loop is free.
     QTimer::singleShot(0, this, &QtAudioPlayer::prepareNativePlayer);
 }
@@ -42,7 +41,9 @@ QtAudioPlayer::QtAudioPlayer() {
 QtAudioPlayer::~QtAudioPlayer() = default;
 
 void QtAudioPlayer::prepareNativePlayer() {
-    if (player || isReleased())
+    // Without the backend's system libraries, making the native player can fail inside Qt; play()
+    // says what is missing instead.
+    if (player || isReleased() || !platform::audioBackendAvailable())
         return;
     player = new QMediaPlayer(this);
     output = new QAudioOutput(this);
@@ -52,7 +53,7 @@ void QtAudioPlayer::prepareNativePlayer() {
     connect(player, &QMediaPlayer::errorOccurred, this, &QtAudioPlayer::onError);
 }
 
-QString QtAudioPlayer::cachedCopy(const QString &assetName) {
+QString QtAudioPlayer::cachedCopy(const QString &assetFolder, const QString &assetName) {
     PathService *paths = PathServiceSlot::current();
     if (!paths)
         throw PlatformError(QStringLiteral("no path service is registered"));
@@ -60,14 +61,16 @@ QString QtAudioPlayer::cachedCopy(const QString &assetName) {
 
     // One copy per folder and asset for the life of the process.
     static QHash<QString, QString> copied;
-    const QString cacheKey = folder + QLatin1Char('/') + assetName;
+    const QString cacheKey = assetFolder + QLatin1Char('|') + folder + QLatin1Char('|') + assetName;
     if (const auto found = copied.constFind(cacheKey); found != copied.constEnd() && QFile::exists(*found))
         return *found;
 
-    QFile asset(assetKey(assetName));
+    QFile asset(assetFolder + QLatin1Char('/') + assetName);
     if (!asset.open(QIODevice::ReadOnly))
         throw PlatformError(QStringLiteral("the sound asset \"assets/%1\" is missing from the bundle").arg(assetName));
     const QByteArray bytes = asset.readAll();
+    if (bytes.isEmpty())
+        throw PlatformError(QStringLiteral("the sound asset \"assets/%1\" is empty").arg(assetName));
 
     // The content hash in the name keeps a copy from another build from ever being played, and
     // QSaveFile's rename means nobody ever sees a half-written file.
@@ -84,7 +87,9 @@ QString QtAudioPlayer::cachedCopy(const QString &assetName) {
 QCoro::Task<> QtAudioPlayer::play(QString assetName) {
     if (isReleased())
         throw PlatformError(QStringLiteral("the audio player has been released"));
-    const QString path = cachedCopy(assetName);
+    if (QString why; !platform::audioBackendAvailable(&why))
+        throw PlatformError(why);
+    const QString path = cachedCopy(assets, assetName);
     prepareNativePlayer();
 
     failPending(QStringLiteral("a newer play request replaced this one"));
@@ -148,8 +153,9 @@ void QtAudioPlayer::onError(QMediaPlayer::Error, const QString &text) {
         return;
     }
     // An error while playing has no subscriber to take it: it goes to the uncaught-error handler,
-    // once, however often the backend repeats it.
-    if (message != lastReportedError) {
+    // once, however often the backend repeats it. Errors that trail a failed or stopped request
+    // were already reported through it, or concern nobody.
+    if (step == Step::Playing && message != lastReportedError) {
         lastReportedError = message;
         reportUncaughtError(message);
     }

@@ -19,7 +19,8 @@ class QtAudioPlayer final : public AudioPlayer {
 public:
     static constexpr std::chrono::seconds prepareTimeout{30};
 
-    QtAudioPlayer();
+    // assetFolder is where "assets/<name>" lives: the bundle, or a folder that tests fill.
+    explicit QtAudioPlayer(QString assetFolder = QStringLiteral(":/assets"));
     ~QtAudioPlayer() override;
 
     QCoro::Task<> play(QString assetName) override;
@@ -28,7 +29,7 @@ public:
 
     // Copies the bundled asset into the temporary folder, once per process, atomically. Returns
     // the file's path; throws PlatformError when the asset is missing or the copy fails.
-    static QString cachedCopy(const QString &assetName);
+    static QString cachedCopy(const QString &assetFolder, const QString &assetName);
 
 private:
     void prepareNativePlayer();
@@ -39,6 +40,7 @@ private:
 
     enum class Step { Idle, Preparing, Starting, Playing };
 
+    QString assets;
     QMediaPlayer *player = nullptr;
     QAudioOutput *output = nullptr;
     Step step = Step::Idle;

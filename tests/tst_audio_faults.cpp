@@ -1,0 +1,194 @@
+// The real player and the splash against broken sounds, folders and players: every fault ends in
+// the button, with one clear console line, never a hang or a half-written file.
+
+#include "platform/animation_controller.h"
+#include "platform/audio_player.h"
+#include "platform/path_service.h"
+#include "platform/qt_audio_player.h"
+#include "platform/screen_state.h"
+#include "platform/uncaught_errors.h"
+#include "screens/home_screen_state.h"
+#include "support/console_capture.h"
+#include "support/fake_time.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QMediaPlayer>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace std::chrono_literals;
+using namespace quillora;
+using namespace quillora::testing;
+
+namespace {
+
+class FolderPathService final : public PathService {
+public:
+    explicit FolderPathService(QString folder) : folder(std::move(folder)) {}
+    QString temporaryDirectory() const override { return folder; }
+
+private:
+    QString folder;
+};
+
+QByteArray bundledSound() {
+    QFile file(":/assets/corporate.mp3");
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void writeFile(const QString &path, const QByteArray &bytes) {
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QCOMPARE(file.write(bytes), bytes.size());
+}
+
+} // namespace
+
+class AudioFaultsTest : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir assets; // the sounds the players are given
+    QTemporaryDir temp;   // the temporary folder the path service hands out
+
+    // Starts a play request; resolves to "" on success or the error's text.
+    struct PlayRun {
+        bool finished = false;
+        QString error;
+    };
+    std::shared_ptr<PlayRun> startPlay(AudioPlayer &player, const QString &name) {
+        auto run = std::make_shared<PlayRun>();
+        runDetached([](AudioPlayer &p, QString n, std::shared_ptr<PlayRun> r) -> QCoro::Task<> {
+            try {
+                co_await p.play(n);
+            } catch (const std::exception &e) {
+                r->error = QString::fromUtf8(e.what());
+            }
+            r->finished = true;
+        }(player, name, run));
+        return run;
+    }
+
+private slots:
+    void initTestCase() {
+        const QByteArray sound = bundledSound();
+        QVERIFY(sound.size() > 10000);
+        writeFile(assets.filePath("truncated.mp3"), sound.left(sound.size() / 3));
+        writeFile(assets.filePath("empty.mp3"), {});
+        writeFile(assets.filePath("not-an-mp3.mp3"), QByteArray("<html>not a sound</html>\n").repeated(200));
+        // MP3 frames concatenate: seven chimes in a row make a sound of more than 30 s.
+        writeFile(assets.filePath("long.mp3"), sound.repeated(7));
+    }
+
+    void init() { PathServiceSlot::install(std::make_unique<FolderPathService>(temp.path())); }
+
+    void brokenSounds_data() {
+        QTest::addColumn<QString>("asset");
+        QTest::addColumn<QString>("error"); // empty: it plays
+        QTest::newRow("missing") << "nothing-here.mp3" << "missing";
+        QTest::newRow("empty") << "empty.mp3" << "is empty";
+        QTest::newRow("not an MP3") << "not-an-mp3.mp3" << "not-an-mp3.mp3";
+        QTest::newRow("truncated still plays what it has") << "truncated.mp3" << "";
+    }
+
+    void brokenSounds() {
+        QFETCH(QString, asset);
+        QFETCH(QString, error);
+        ConsoleCapture console;
+        auto *player = new QtAudioPlayer(assets.path());
+        QSignalSpy completed(player, &AudioPlayer::completed);
+        auto run = startPlay(*player, asset);
+        QTRY_VERIFY_WITH_TIMEOUT(run->finished, 35000);
+        if (error.isEmpty()) {
+            QCOMPARE(run->error, QString());
+            QVERIFY(completed.wait(10000));
+        } else {
+            QVERIFY2(run->error.contains(error), qPrintable(run->error));
+        }
+        player->release();
+        // The player's own failures reach the console only through whoever awaited them.
+        QVERIFY2(console.debug.isEmpty(), qPrintable(console.debug.join('\n')));
+    }
+
+    void unusableTemporaryFolder_data() {
+        QTest::addColumn<QString>("folder");
+        QTest::newRow("missing") << QDir(temp.path()).filePath("gone/deeper");
+        QTest::newRow("a file, not a folder") << QDir(temp.path()).filePath("plain-file");
+    }
+
+    void unusableTemporaryFolder() {
+        QFETCH(QString, folder);
+        writeFile(QDir(temp.path()).filePath("plain-file"), "x");
+        PathServiceSlot::install(std::make_unique<FolderPathService>(folder));
+        auto *player = new QtAudioPlayer(assets.path());
+        writeFile(assets.filePath("fresh.mp3"), bundledSound());
+        auto run = startPlay(*player, "fresh.mp3");
+        QTRY_VERIFY(run->finished);
+        QVERIFY2(run->error.contains("cannot write the sound"), qPrintable(run->error));
+        player->release();
+    }
+
+    // A copy left by an earlier run, stale or cut short, is replaced before anything plays it.
+    void corruptEarlierCopyIsReplaced() {
+        const QByteArray sound = bundledSound();
+        const QString hash = QCryptographicHash::hash(sound, QCryptographicHash::Sha1).toHex().left(12);
+        const QString copy = QDir(temp.path()).filePath(QStringLiteral("quillora-%1-corporate.mp3").arg(hash));
+        writeFile(copy, sound.left(100));
+        auto *player = new QtAudioPlayer();
+        auto run = startPlay(*player, "corporate.mp3");
+        QTRY_VERIFY_WITH_TIMEOUT(run->finished, 35000);
+        QCOMPARE(run->error, QString());
+        QFile written(copy);
+        QVERIFY(written.open(QIODevice::ReadOnly));
+        QCOMPARE(written.readAll(), sound);
+        player->release();
+    }
+
+    // An error while playing has no subscriber to take it: one console line, however often the
+    // backend repeats it, and no completion.
+    void errorWhilePlayingIsReportedOnce() {
+        ConsoleCapture console;
+        auto *player = new QtAudioPlayer();
+        auto run = startPlay(*player, "corporate.mp3");
+        QTRY_VERIFY_WITH_TIMEOUT(run->finished, 35000);
+        QCOMPARE(run->error, QString());
+        auto *native = player->findChild<QMediaPlayer *>();
+        QVERIFY(native);
+        emit native->errorOccurred(QMediaPlayer::ResourceError, "the sound device went away");
+        emit native->errorOccurred(QMediaPlayer::ResourceError, "the sound device went away");
+        QCOMPARE(console.debug.size(), 1);
+        QVERIFY(console.debug.first().contains("the sound device went away"));
+        player->release();
+    }
+
+    // A 30 s sound with the real player: the fallback ends the splash 10 s after playback started
+    // and stops the sound.
+    void longSoundIsCutByTheFallback() {
+        FakeTimeSource time;
+        QPointer<QtAudioPlayer> made;
+        setAudioPlayerFactory([&] { return made = new QtAudioPlayer(assets.path()); });
+        ScreenHost host(std::make_unique<detail::HomeScreenState>());
+        setAudioPlayerFactory({});
+        auto *state = static_cast<detail::HomeScreenState *>(host.state());
+        // The long sound under the name the screen asks for.
+        writeFile(assets.filePath("corporate.mp3"), bundledSound().repeated(7));
+        host.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&host));
+        auto *native = made->findChild<QMediaPlayer *>();
+        QTRY_VERIFY(native = made->findChild<QMediaPlayer *>());
+        QTRY_COMPARE_WITH_TIMEOUT(native->playbackState(), QMediaPlayer::PlayingState, 35000);
+        QCoreApplication::processEvents();
+        time.advance(9900ms);
+        QVERIFY(state->_isSplashing);
+        time.advance(200ms);
+        QTRY_VERIFY(state->_showButton);
+        QCOMPARE(state->_animationController->value(), 0.0);
+        QTRY_COMPARE(native->playbackState(), QMediaPlayer::StoppedState);
+        QFile::remove(assets.filePath("corporate.mp3"));
+    }
+};
+
+QTEST_MAIN(AudioFaultsTest)
+#include "tst_audio_faults.moc"
