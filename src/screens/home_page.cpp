@@ -1,57 +1,44 @@
 #include "screens/home_page.h"
 
-#include "platform/animation_controller.h"
+#include "screens/enter_button.h"
+#include "screens/page_background.h"
+#include "screens/ready_face.h"
+#include "screens/rotating_logo.h"
+#include "screens/splash_face.h"
+#include "screens/top_bar.h"
 
-#include <QLabel>
-#include <QPainter>
-#include <QPushButton>
-#include <QVBoxLayout>
+#include <QResizeEvent>
 
 namespace quillora {
-namespace {
 
-class PlainLogo : public QWidget {
-public:
-    explicit PlainLogo(AnimationController *rotation) : rotation(rotation) {
-        setFixedSize(213, 213);
-        logo.load(QStringLiteral(":/assets/Logo.png"));
-        if (rotation)
-            connect(rotation, &AnimationController::valueChanged, this, qOverload<>(&QWidget::update));
-    }
-
-protected:
-    void paintEvent(QPaintEvent *) override {
-        QPainter p(this);
-        p.setRenderHint(QPainter::SmoothPixmapTransform);
-        p.translate(width() / 2.0, height() / 2.0);
-        if (rotation)
-            p.rotate(360.0 * rotation->value());
-        p.drawPixmap(QRectF(-75, -75, 150, 150), logo, logo.rect());
-    }
-
-private:
-    AnimationController *rotation;
-    QPixmap logo;
-};
-
-} // namespace
-
-std::unique_ptr<QWidget> buildHomePage(const HomePageModel &model) {
-    auto page = std::make_unique<QWidget>();
-    auto *layout = new QVBoxLayout(page.get());
-    auto *title = new QLabel(QStringLiteral("Quillora"));
-    title->setAlignment(Qt::AlignCenter);
-    title->setFixedHeight(56);
-    layout->addWidget(title);
-    layout->addStretch();
-    layout->addWidget(new PlainLogo(model.showButton ? nullptr : model.rotation), 0, Qt::AlignHCenter);
-    if (model.showButton) {
-        auto *button = new QPushButton(QStringLiteral("Click to Enter"));
-        QObject::connect(button, &QPushButton::clicked, page.get(), model.onEnter);
-        layout->addWidget(button, 0, Qt::AlignHCenter);
-    }
-    layout->addStretch();
-    return page;
+HomePage::HomePage(const HomePageModel &model, QWidget *parent)
+    : QWidget(parent), background(new PageBackground(this)), barShadow(new TopBarShadow(this)), bar(new TopBar(this)) {
+    // Stacked bottom to top: the body, the bar's shadow falling on it, the bar. None of them is
+    // marked opaque, so the page itself still receives the paint events that tell its host a
+    // frame has been drawn.
+    if (model.showButton)
+        background->setFace(new ReadyFace(model.onEnter));
+    else
+        background->setFace(new SplashFace(model.rotation));
 }
+
+RotatingLogo *HomePage::rotatingLogo() const {
+    auto *splash = qobject_cast<SplashFace *>(background->face());
+    return splash ? splash->logo() : nullptr;
+}
+
+EnterButton *HomePage::enterButton() const {
+    auto *ready = qobject_cast<ReadyFace *>(background->face());
+    return ready ? ready->button() : nullptr;
+}
+
+void HomePage::resizeEvent(QResizeEvent *event) {
+    QWidget::resizeEvent(event);
+    bar->setGeometry(0, 0, width(), TopBar::barHeight);
+    background->setGeometry(0, TopBar::barHeight, width(), std::max(0, height() - TopBar::barHeight));
+    barShadow->setGeometry(0, TopBar::barHeight, width(), TopBarShadow::depth());
+}
+
+std::unique_ptr<QWidget> buildHomePage(const HomePageModel &model) { return std::make_unique<HomePage>(model); }
 
 } // namespace quillora

@@ -8,6 +8,11 @@
 namespace quillora {
 
 class AnimationController;
+class EnterButton;
+class PageBackground;
+class RotatingLogo;
+class TopBar;
+class TopBarShadow;
 
 // What the home page is built from: a fresh description on every build.
 struct HomePageModel {
@@ -18,7 +23,28 @@ struct HomePageModel {
 };
 
 // The whole page: the top bar with the product's name over the body, which carries the splash
-// face (the turning logo) or the ready face (the logo above the "Click to Enter" button).
+// face (the turning logo) or the ready face (the logo above the "Click to Enter" button). The
+// page is made once per build and never changed afterwards; only the logo's turn moves.
+class HomePage final : public QWidget {
+    Q_OBJECT
+public:
+    explicit HomePage(const HomePageModel &model, QWidget *parent = nullptr);
+
+    TopBar *topBar() const { return bar; }
+    PageBackground *body() const { return background; }
+    // The face's parts; each is null in the other face.
+    RotatingLogo *rotatingLogo() const;
+    EnterButton *enterButton() const;
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    PageBackground *background;
+    TopBarShadow *barShadow;
+    TopBar *bar;
+};
+
 std::unique_ptr<QWidget> buildHomePage(const HomePageModel &model);
 
 } // namespace quillora

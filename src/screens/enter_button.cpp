@@ -1,0 +1,177 @@
+#include "screens/enter_button.h"
+
+#include "platform/shadow.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QPainter>
+#include <QPainterPath>
+
+#include <algorithm>
+#include <cmath>
+
+namespace quillora {
+namespace {
+
+qreal shadowSigma(int elevation) { return shadow::sigmaForBlurRadius(elevation); }
+qreal shadowOffset(int elevation) { return elevation / 2.0; }
+
+QPainterPath pill(const QRectF &fill) {
+    // A radius beyond half the height rounds the ends fully.
+    const qreal radius = std::min(EnterButton::cornerRadius, std::min(fill.width(), fill.height()) / 2.0);
+    QPainterPath path;
+    path.addRoundedRect(fill, radius, radius);
+    return path;
+}
+
+} // namespace
+
+EnterButton::EnterButton(QWidget *parent) : Prerendered<QAbstractButton>(parent) {
+    setText(QString::fromLatin1(label));
+    setAccessibleName(QString::fromLatin1(label));
+    setFont(labelFont());
+    setFocusPolicy(Qt::TabFocus);
+    setMouseTracking(true);
+
+    const QFontMetricsF metrics(labelFont());
+    fillSize = QSize(
+        std::max(minimumFill.width(), static_cast<int>(std::ceil(metrics.horizontalAdvance(text()))) + 2 * paddingX),
+        std::max(minimumFill.height(), static_cast<int>(std::ceil(metrics.height())) + 2 * paddingY));
+    // Room for the deepest shadow, which also lies furthest down.
+    const int reach = shadow::reach(shadowSigma(pressedElevation));
+    const int down = static_cast<int>(std::ceil(shadowOffset(pressedElevation)));
+    shadowRoom = QMargins(reach, reach, reach, reach + down);
+    setFixedSize(sizeHint());
+}
+
+QFont EnterButton::labelFont() {
+    QFont font(QApplication::font().family());
+    font.setPixelSize(20);
+    font.setWeight(QFont::Bold);
+    font.setLetterSpacing(QFont::AbsoluteSpacing, 1.2);
+    return font;
+}
+
+QSize EnterButton::sizeHint() const { return fillSize.grownBy(shadowRoom); }
+
+QRect EnterButton::fillRect() const { return QRect(QPoint(shadowRoom.left(), shadowRoom.top()), fillSize); }
+
+int EnterButton::elevation() const {
+    switch (look()) {
+    case Pressed:
+        return pressedElevation;
+    case Hovered:
+    case Focused:
+        return raisedElevation;
+    default:
+        return restElevation;
+    }
+}
+
+EnterButton::Look EnterButton::look() const {
+    if (isDown())
+        return Pressed;
+    if (hovered)
+        return Hovered;
+    if (hasFocus() && focusVisible)
+        return Focused;
+    return Rest;
+}
+
+void EnterButton::prerender(qreal ratio) {
+    const QRectF fill = fillRect();
+    const QPainterPath shape = pill(fill);
+    const int elevations[LookCount] = {restElevation, raisedElevation, raisedElevation, pressedElevation};
+    // White over the fill, at 8 % while hovered and 24 % while focused or pressed.
+    const int highlights[LookCount] = {0, 20, 61, 61};
+    for (int which = 0; which < LookCount; ++which) {
+        const int elevation = elevations[which];
+        QPixmap &made = looks[which];
+        made = QPixmap(static_cast<int>(std::ceil(width() * ratio)), static_cast<int>(std::ceil(height() * ratio)));
+        made.setDevicePixelRatio(ratio);
+        made.fill(Qt::transparent);
+        QPainter painter(&made);
+        painter.drawImage(0, 0,
+                          shadow::paint(shape, QColor::fromRgba(shadowColour), QPointF(0, shadowOffset(elevation)),
+                                        shadowSigma(elevation), rect(), ratio));
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.fillPath(shape, QColor::fromRgba(fillColour));
+        if (highlights[which] > 0)
+            painter.fillPath(shape, QColor(255, 255, 255, highlights[which]));
+        painter.setFont(labelFont());
+        painter.setPen(QColor::fromRgba(labelColour));
+        painter.drawText(fill, Qt::AlignCenter, text());
+    }
+}
+
+void EnterButton::paintEvent(QPaintEvent *) {
+    checkPrerendered();
+    QPainter(this).drawPixmap(0, 0, looks[look()]);
+}
+
+bool EnterButton::event(QEvent *event) {
+    switch (event->type()) {
+    case QEvent::KeyPress:
+    case QEvent::ShortcutOverride:
+        // Tab reaches the button before keyPressEvent() would see it.
+        if (!focusVisible) {
+            focusVisible = true;
+            update();
+        }
+        break;
+    case QEvent::Enter:
+        setHovered(hitButton(static_cast<QEnterEvent *>(event)->position().toPoint()));
+        break;
+    case QEvent::Leave:
+        setHovered(false);
+        break;
+    default:
+        break;
+    }
+    return Prerendered<QAbstractButton>::event(event);
+}
+
+bool EnterButton::hitButton(const QPoint &pos) const {
+    return pill(fillRect()).contains(QPointF(pos) + QPointF(0.5, 0.5));
+}
+
+void EnterButton::keyPressEvent(QKeyEvent *event) {
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
+        (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+        if (!event->isAutoRepeat())
+            click();
+        return;
+    }
+    Prerendered<QAbstractButton>::keyPressEvent(event);
+}
+
+void EnterButton::mouseMoveEvent(QMouseEvent *event) {
+    setHovered(hitButton(event->position().toPoint()));
+    Prerendered<QAbstractButton>::mouseMoveEvent(event);
+}
+
+void EnterButton::mousePressEvent(QMouseEvent *event) {
+    focusVisible = false;
+    setHovered(hitButton(event->position().toPoint()));
+    Prerendered<QAbstractButton>::mousePressEvent(event);
+}
+
+void EnterButton::focusInEvent(QFocusEvent *event) {
+    // Coming back to an active window keeps whatever the user last saw.
+    if (event->reason() != Qt::ActiveWindowFocusReason && event->reason() != Qt::PopupFocusReason)
+        focusVisible = event->reason() != Qt::MouseFocusReason;
+    Prerendered<QAbstractButton>::focusInEvent(event);
+}
+
+void EnterButton::setHovered(bool value) {
+    if (hovered == value)
+        return;
+    hovered = value;
+    if (hovered)
+        setCursor(Qt::PointingHandCursor);
+    else
+        unsetCursor();
+    update();
+}
+
+} // namespace quillora

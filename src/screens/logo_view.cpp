@@ -1,0 +1,23 @@
+#include "screens/logo_view.h"
+
+#include "screens/logo_image.h"
+
+#include <QPainter>
+
+namespace quillora {
+
+LogoView::LogoView(QWidget *parent) : Prerendered<QWidget>(parent) {
+    setFixedSize(logo::boxSize, logo::boxSize);
+    setAccessibleName(QStringLiteral("Quillora logo"));
+}
+
+void LogoView::prerender(qreal ratio) { logo = logo::pixmap(ratio); }
+
+void LogoView::paintEvent(QPaintEvent *) {
+    checkPrerendered();
+    QPainter painter(this);
+    const QSizeF size = logo::displaySize();
+    painter.drawPixmap(QPointF((width() - size.width()) / 2.0, (height() - size.height()) / 2.0), logo);
+}
+
+} // namespace quillora

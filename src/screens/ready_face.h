@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QWidget>
+
+#include <functional>
+
+namespace quillora {
+
+class EnterButton;
+class LogoView;
+
+// The face shown once the splash is over: the logo at rest, a gap of 20 and the "Click to
+// Enter" button, each centred across, the group centred top to bottom. A body too small for the
+// group shows its middle and clips the rest.
+class ReadyFace final : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr int gap = 20;
+
+    ReadyFace(const std::function<void()> &onEnter, QWidget *parent = nullptr);
+
+    LogoView *logo() const { return still; }
+    EnterButton *button() const { return enter; }
+    // The height of the group: logo, gap and the button's fill.
+    int groupHeight() const;
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    LogoView *still;
+    EnterButton *enter;
+};
+
+} // namespace quillora

@@ -1,0 +1,60 @@
+#include "screens/top_bar.h"
+
+#include <QApplication>
+#include <QLinearGradient>
+#include <QPainter>
+
+#include <cmath>
+
+namespace quillora {
+
+TopBar::TopBar(QWidget *parent) : Prerendered<QWidget>(parent) { setAccessibleName(QString::fromLatin1(title)); }
+
+QFont TopBar::titleFont() {
+    QFont font(QApplication::font().family());
+    font.setPixelSize(20);
+    font.setWeight(QFont::DemiBold);
+    font.setLetterSpacing(QFont::AbsoluteSpacing, 1.1);
+    return font;
+}
+
+void TopBar::prerender(qreal ratio) {
+    look =
+        QPixmap(static_cast<int>(std::ceil(width() * ratio)), static_cast<int>(std::ceil(TopBar::barHeight * ratio)));
+    look.setDevicePixelRatio(ratio);
+    QPainter painter(&look);
+    QLinearGradient gradient(QPointF(0, 0), QPointF(width(), TopBar::barHeight));
+    gradient.setColorAt(0.0, QColor::fromRgba(gradientStart));
+    gradient.setColorAt(1.0, QColor::fromRgba(gradientEnd));
+    gradient.setSpread(QGradient::PadSpread);
+    painter.fillRect(QRectF(0, 0, width(), TopBar::barHeight), gradient);
+    painter.setFont(titleFont());
+    painter.setPen(QColor::fromRgba(titleColour));
+    painter.drawText(QRectF(0, 0, width(), TopBar::barHeight), Qt::AlignCenter, QString::fromLatin1(title));
+}
+
+void TopBar::paintEvent(QPaintEvent *) {
+    checkPrerendered();
+    QPainter(this).drawPixmap(0, 0, look);
+}
+
+TopBarShadow::TopBarShadow(QWidget *parent) : Prerendered<QWidget>(parent) {
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    setFocusPolicy(Qt::NoFocus);
+}
+
+int TopBarShadow::depth() { return static_cast<int>(offsetDown) + shadow::reach(sigma); }
+
+void TopBarShadow::prerender(qreal ratio) {
+    // The bar lies just above this strip, across the same width.
+    QPainterPath bar;
+    bar.addRect(QRectF(0, -TopBar::barHeight, width(), TopBar::barHeight));
+    look = shadow::paint(bar, QColor::fromRgba(colour), QPointF(0, offsetDown), sigma, rect(), ratio);
+}
+
+void TopBarShadow::paintEvent(QPaintEvent *) {
+    checkPrerendered();
+    QPainter(this).drawImage(0, 0, look);
+}
+
+} // namespace quillora

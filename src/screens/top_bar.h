@@ -1,0 +1,59 @@
+#pragma once
+
+#include "app/theme.h"
+#include "platform/shadow.h"
+#include "screens/prerendered.h"
+
+#include <QPixmap>
+#include <QWidget>
+
+namespace quillora {
+
+// The strip across the top of the page: a diagonal teal gradient with the product's name
+// centred in white. Its shadow is drawn by TopBarShadow, over the page body below it.
+class TopBar final : public Prerendered<QWidget> {
+    Q_OBJECT
+public:
+    static constexpr int barHeight = 56;
+    static constexpr QRgb gradientStart = theme::teal::shade800; // top-left corner
+    static constexpr QRgb gradientEnd = theme::teal::shade400;   // bottom-right corner
+    static constexpr QRgb titleColour = 0xFFFFFFFF;
+    static constexpr auto title = "Quillora";
+
+    explicit TopBar(QWidget *parent = nullptr);
+
+    // The title's font: the theme's family at 20 pixels, semi-bold, letter spacing 1.1.
+    static QFont titleFont();
+
+protected:
+    void prerender(qreal ratio) override;
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    QPixmap look;
+};
+
+// The top bar's drop shadow where it falls on the page body: a strip just below the bar, drawn
+// over the body and transparent to the mouse.
+class TopBarShadow final : public Prerendered<QWidget> {
+    Q_OBJECT
+public:
+    static constexpr QRgb colour = 0x42000000;
+    static constexpr qreal offsetDown = 3.0;
+    static constexpr qreal blurRadius = 5.0;
+    static constexpr qreal sigma = shadow::sigmaForBlurRadius(blurRadius);
+
+    explicit TopBarShadow(QWidget *parent = nullptr);
+
+    // How far below the bar the shadow reaches.
+    static int depth();
+
+protected:
+    void prerender(qreal ratio) override;
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    QImage look;
+};
+
+} // namespace quillora
