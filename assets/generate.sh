@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Rebuilds Logo.png and corporate.mp3 from nothing but the drawing and note
-# lists below, so the binaries in this folder can always be audited and remade.
+# lists below, and the application icons from Logo.png, so the binaries in
+# this folder can always be audited and remade.
 #
 # Debian packages needed: bash coreutils mawk imagemagick sox lame
 set -euo pipefail
@@ -79,6 +80,20 @@ convert -size 2400x2400 xc:none -draw "$logo_mvg" \
   "PNG32:$here/Logo.png"
 
 echo "wrote $here/Logo.png"
+
+# --------------------------------------------------------------- icons ----
+# Cut from the logo so they never drift from it: the 256 px icon that Linux
+# desktops show for the installed launcher, and the Windows executable's
+# icon with every size Explorer and the task bar ask for (the 256 px entry
+# is stored as PNG, the smaller ones as 32-bit bitmaps with alpha).
+png_out=(-strip -define png:exclude-chunks=date,time,tIME
+         +set date:create +set date:modify -define png:compression-level=9)
+convert "$here/Logo.png" -filter Lanczos -resize 256x256 "${png_out[@]}" \
+  "PNG32:$here/quillora-256.png"
+convert "$here/Logo.png" -filter Lanczos "${png_out[@]}" \
+  -define icon:auto-resize=256,128,64,48,32,24,16 "$here/quillora.ico"
+
+echo "wrote $here/quillora-256.png and $here/quillora.ico"
 
 # --------------------------------------------------------------- chime ----
 # A rising C-major arpeggio of bell-like notes. Every sox call runs in

@@ -43,6 +43,8 @@ int runApp(const char *programName, const MyWebsiteLauncherApp &root) {
     char *argv[] = {const_cast<char *>(programName), nullptr};
     Application app(argc, argv);
     QGuiApplication::setApplicationDisplayName(QString::fromLatin1(MyWebsiteLauncherApp::title));
+    // Ties the window to the installed desktop entry (Wayland uses it to find the icon).
+    QGuiApplication::setDesktopFileName(QStringLiteral("quillora"));
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     theme::applyLightTheme(app);
     QApplication::setWindowIcon(applicationIcon());

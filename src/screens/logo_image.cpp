@@ -14,6 +14,8 @@
 namespace quillora::logo {
 namespace {
 
+constexpr int maxDecodeMegabytes = 64;
+
 struct Decoded {
     QImage image; // null when the placeholder stands in
     std::vector<std::pair<qreal, QPixmap>> scaled;
@@ -35,6 +37,9 @@ Decoded &decoded() {
         return *slot;
     slot.emplace();
     QImageReader reader(sourceKey());
+    // A logo never needs more than a few megabytes; a file that declares a giant image must not
+    // get to allocate it.
+    reader.setAllocationLimit(maxDecodeMegabytes);
     QImage image = reader.read();
     if (image.isNull()) {
         console::debugPrint(QStringLiteral("The logo \"%1\" could not be loaded (%2); a plain mark is shown instead.")

@@ -1,0 +1,39 @@
+# Fails when a deployed Windows installation lacks what the launcher needs at run time beyond its
+# own executable: the Qt libraries beside it, the Windows platform plugin (without which Qt
+# cannot open a window at all) and a multimedia backend plugin (without which the splash sound
+# can never play).
+#
+# Runs as the last step of `cmake --install` on Windows, and on its own:
+#   cmake -DQUILLORA_PREFIX=<install prefix> -P cmake/check_deploy.cmake
+
+cmake_minimum_required(VERSION 3.25)
+
+if(NOT DEFINED QUILLORA_PREFIX)
+    # Inside `cmake --install`: the prefix being installed to, under DESTDIR when one is set.
+    set(QUILLORA_PREFIX "$ENV{DESTDIR}${CMAKE_INSTALL_PREFIX}")
+endif()
+get_filename_component(prefix "${QUILLORA_PREFIX}" ABSOLUTE)
+
+set(missing "")
+foreach(required IN ITEMS bin/quillora.exe bin/Qt6Core.dll bin/Qt6Gui.dll bin/Qt6Widgets.dll bin/Qt6Multimedia.dll)
+    if(NOT EXISTS "${prefix}/${required}")
+        list(APPEND missing "${required}")
+    endif()
+endforeach()
+
+# The deploy tool chooses where the plugins go (beside the executable or in a plugins folder that
+# a qt.conf points to), so they are looked for anywhere under the prefix.
+file(GLOB_RECURSE platform_plugin RELATIVE "${prefix}" "${prefix}/*/platforms/qwindows.dll")
+if(NOT platform_plugin)
+    list(APPEND missing "platforms/qwindows.dll")
+endif()
+file(GLOB_RECURSE media_plugins RELATIVE "${prefix}" "${prefix}/*/multimedia/*mediaplugin.dll")
+if(NOT media_plugins)
+    list(APPEND missing "multimedia/*mediaplugin.dll")
+endif()
+
+if(missing)
+    list(JOIN missing ", " missing_text)
+    message(FATAL_ERROR "The installation in ${prefix} is incomplete; missing: ${missing_text}")
+endif()
+message(STATUS "Deployment complete in ${prefix}: ${platform_plugin}; ${media_plugins}")

@@ -1,0 +1,18 @@
+#include "platform/audio_backend.h"
+
+#include "platform/windows/media_foundation.h"
+
+namespace quillora::platform {
+
+bool audioBackendAvailable(QString *why) {
+    std::wstring reason;
+    if (mediaFoundationAvailable(&reason))
+        return true;
+    if (why)
+        *why = QStringLiteral("Media Foundation (mfplat.dll) is not available: %1; on Windows N editions, installing "
+                              "the Media Feature Pack adds it")
+                   .arg(QString::fromStdWString(reason));
+    return false;
+}
+
+} // namespace quillora::platform
