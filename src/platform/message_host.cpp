@@ -1,24 +1,38 @@
 #include "platform/message_host.h"
 
+#include "platform/frame_ticker.h"
+#include "platform/message_bar.h"
 #include "platform/time_source.h"
 
-#include <QLabel>
-#include <QResizeEvent>
+#include <QEasingCurve>
+#include <QEvent>
+
+#include <algorithm>
+#include <cmath>
 
 namespace quillora {
 
 MessageHost::MessageHost(QWidget *parent) : QWidget(parent) {
-    bar = new QLabel(this);
-    bar->hide();
+    // The host lies over the whole page: the page's buttons must stay within reach, under and
+    // around the bar alike.
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    setFocusPolicy(Qt::NoFocus);
+    messageBar = new MessageBar(this);
+    messageBar->hide();
+    if (parent)
+        parent->installEventFilter(this);
+    coverParent();
+    // Shown only while a message is: idle, it takes no part in painting.
+    setVisible(false);
 }
 
 MessageHost::~MessageHost() = default;
 
 MessageHost *MessageHost::of(const QWidget *widget) {
     for (const QWidget *w = widget; w; w = w->parentWidget()) {
-        if (auto *host = w->findChild<MessageHost *>(QString(), Qt::FindDirectChildrenOnly))
-            return host;
         if (auto *host = qobject_cast<MessageHost *>(const_cast<QWidget *>(w)))
+            return host;
+        if (auto *host = w->findChild<MessageHost *>(QString(), Qt::FindDirectChildrenOnly))
             return host;
     }
     return nullptr;
@@ -27,7 +41,7 @@ MessageHost *MessageHost::of(const QWidget *widget) {
 MessageHost::Handle MessageHost::showMessage(const QString &text, std::chrono::milliseconds displayTime) {
     const Handle handle{nextId++};
     queue.push_back(Message{handle.id, text, displayTime});
-    if (!current)
+    if (phase == Phase::Idle)
         showNext();
     return handle;
 }
@@ -37,39 +51,84 @@ QString MessageHost::currentText() const { return current ? current->text : QStr
 void MessageHost::showNext() {
     if (queue.empty()) {
         current.reset();
-        bar->hide();
+        phase = Phase::Idle;
+        messageBar->hide();
+        hide();
+        // Idle costs nothing: no ticker waits for a frame. It goes once its own tick is over.
+        if (slideTicker)
+            slideTicker->deleteLater();
+        slideTicker.clear();
         return;
     }
     current = queue.front();
     queue.pop_front();
-    bar->setText(current->text);
+    shown = 0.0;
+    coverParent();
     placeBar();
-    bar->show();
-    bar->raise();
-    emit messageShown(current->text);
-    const quint64 id = current->id;
-    TimeSource::current().singleShot(current->displayTime, this, [this, id] {
-        if (!current || current->id != id)
-            return;
-        const QString text = current->text;
-        current.reset();
+    show();
+    raise();
+    messageBar->show();
+    messageBar->setText(current->text);
+    startSlide(Phase::Entering);
+}
+
+void MessageHost::startSlide(Phase direction) {
+    phase = direction;
+    if (!slideTicker) {
+        slideTicker = TimeSource::current().createTicker().release();
+        slideTicker->setParent(this);
+        connect(slideTicker.data(), &FrameTicker::tick, this, &MessageHost::onSlideTick);
+    }
+    slideTicker->start();
+}
+
+void MessageHost::onSlideTick(std::chrono::milliseconds elapsed) {
+    const double progress = std::clamp(double(elapsed.count()) / double(slideDuration.count()), 0.0, 1.0);
+    shown = phase == Phase::Entering ? progress : 1.0 - progress;
+    placeBar();
+    if (progress < 1.0)
+        return;
+    slideTicker->stop();
+    const QString text = current->text;
+    if (phase == Phase::Entering) {
+        phase = Phase::Showing;
+        const quint64 id = current->id;
+        TimeSource::current().singleShot(current->displayTime, this, [this, id] { onDisplayTimeOver(id); });
+        emit messageShown(text);
+    } else {
         emit messageHidden(text);
         showNext();
-    });
+    }
+}
+
+void MessageHost::onDisplayTimeOver(quint64 id) {
+    if (phase != Phase::Showing || !current || current->id != id)
+        return;
+    startSlide(Phase::Leaving);
+}
+
+void MessageHost::coverParent() {
+    if (const QWidget *page = parentWidget(); page && geometry() != page->rect())
+        setGeometry(page->rect());
 }
 
 void MessageHost::placeBar() {
-    if (QWidget *p = parentWidget())
-        setGeometry(p->rect());
-    const int height = 48;
-    bar->setGeometry(0, this->height() - height, width(), height);
+    // Slides in decelerating and leaves accelerating, along the same path.
+    static const QEasingCurve curve(QEasingCurve::OutCubic);
+    const int height = MessageBar::barHeight;
+    const int visible = int(std::lround(height * curve.valueForProgress(shown)));
+    messageBar->setGeometry(0, this->height() - visible, width(), height);
+}
+
+bool MessageHost::eventFilter(QObject *watched, QEvent *event) {
+    if (watched == parentWidget() && event->type() == QEvent::Resize)
+        coverParent();
+    return QWidget::eventFilter(watched, event);
 }
 
 void MessageHost::resizeEvent(QResizeEvent *event) {
     QWidget::resizeEvent(event);
     placeBar();
 }
-
-void MessageHost::onSlide(double) {}
 
 } // namespace quillora

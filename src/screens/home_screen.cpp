@@ -66,15 +66,21 @@ void HomeScreenState::_endSplash() {
 }
 
 QCoro::Task<> HomeScreenState::_launchWebsite() {
+    static constexpr auto failureText = "Could not open the website";
+    static constexpr std::chrono::milliseconds failureDisplayTime{4000};
+
     const QUrl address(QString::fromLatin1(websiteUrl), QUrl::StrictMode);
     if (!address.isValid())
         throw PlatformError(QStringLiteral("the website address is not valid: %1").arg(address.errorString()));
+    // The screen can leave the view tree, and its state be destroyed, while the opener decides.
     const QPointer<HomeScreenState> self(this);
-    const bool opened = co_await openUrl(address.toString());
+    const bool opened = co_await openUrl(address.toString(QUrl::FullyEncoded));
     if (opened || !self || !mounted())
         co_return;
-    if (MessageHost *host = MessageHost::of(context()))
-        host->showMessage(QStringLiteral("Could not open the website"));
+    MessageHost *host = MessageHost::of(context());
+    if (!host)
+        throw PlatformError(QStringLiteral("no message host to say: %1").arg(QLatin1String(failureText)));
+    host->showMessage(QString::fromLatin1(failureText), failureDisplayTime);
 }
 
 std::unique_ptr<QWidget> HomeScreenState::build() {

@@ -1,0 +1,54 @@
+#include "platform/message_bar.h"
+
+#include <QAccessible>
+#include <QAccessibleWidget>
+#include <QPainter>
+
+namespace quillora {
+namespace {
+
+// Screen readers speak alerts as they come; the generic widget role would stay silent.
+QAccessibleInterface *messageBarAccessible(const QString &className, QObject *object) {
+    if (className == QLatin1String(MessageBar::staticMetaObject.className()) && object && object->isWidgetType())
+        return new QAccessibleWidget(static_cast<QWidget *>(object), QAccessible::AlertMessage);
+    return nullptr;
+}
+
+} // namespace
+
+MessageBar::MessageBar(QWidget *parent) : QWidget(parent) {
+    static const bool factoryInstalled = [] {
+        QAccessible::installFactory(&messageBarAccessible);
+        return true;
+    }();
+    Q_UNUSED(factoryInstalled);
+    // The bar paints every pixel of itself: what lies under it is never drawn first.
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setFocusPolicy(Qt::NoFocus);
+    QFont body = font();
+    body.setPixelSize(textPixelSize);
+    body.setWeight(QFont::Normal);
+    body.setLetterSpacing(QFont::AbsoluteSpacing, 0.25);
+    setFont(body);
+}
+
+void MessageBar::setText(const QString &text) {
+    message = text;
+    setAccessibleName(text);
+    setAccessibleDescription(text);
+    update();
+    QAccessibleEvent alert(this, QAccessible::Alert);
+    QAccessible::updateAccessibility(&alert);
+}
+
+void MessageBar::paintEvent(QPaintEvent *) {
+    QPainter painter(this);
+    painter.fillRect(rect(), QColor::fromRgba(background));
+    painter.setPen(QColor::fromRgba(foreground));
+    painter.setFont(font());
+    const QRect textArea = rect().adjusted(sidePadding, 0, -sidePadding, 0);
+    const QString line = fontMetrics().elidedText(message, Qt::ElideRight, textArea.width());
+    painter.drawText(textArea, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, line);
+}
+
+} // namespace quillora

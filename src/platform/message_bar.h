@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QString>
+#include <QWidget>
+
+namespace quillora {
+
+// The look of one transient message: a full-width dark bar with one line of light body text. It
+// carries no control, and it announces each new text to assistive technology.
+class MessageBar final : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr int barHeight = 48;
+    static constexpr int sidePadding = 16;
+    static constexpr QRgb background = 0xFF323232;
+    // White at 87 % opacity.
+    static constexpr QRgb foreground = 0xDEFFFFFF;
+    static constexpr int textPixelSize = 14;
+
+    explicit MessageBar(QWidget *parent = nullptr);
+
+    QString text() const { return message; }
+    // Shows text and announces it as an alert.
+    void setText(const QString &text);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    QString message;
+};
+
+} // namespace quillora

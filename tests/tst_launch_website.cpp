@@ -1,0 +1,223 @@
+// The website launch behind "Click to Enter": the opener's answers and what the page shows for them.
+
+#include "app/app_shell.h"
+#include "platform/message_bar.h"
+#include "platform/message_host.h"
+#include "platform/screen_state.h"
+#include "screens/home_screen_state.h"
+#include "screens/website.h"
+#include "support/console_capture.h"
+#include "support/fake_audio_player.h"
+#include "support/fake_time.h"
+#include "support/fake_url_opener.h"
+
+#include <QAbstractButton>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <functional>
+
+using namespace std::chrono_literals;
+using namespace quillora;
+using namespace quillora::testing;
+using quillora::detail::HomeScreenState;
+
+namespace {
+
+const QString failureText = QStringLiteral("Could not open the website");
+const QString enterLabel = QStringLiteral("Click to Enter");
+
+// The application's shell on a shown window, past its splash, with the opener, the player and
+// time under the test's control.
+struct LaunchFixture {
+    FakeTimeSource time;
+    FakeAudioService audio;
+    ConsoleCapture console;
+    FakeUrlOpener *opener = new FakeUrlOpener;
+    UrlOpenerInstall installed{std::unique_ptr<UrlOpener>(opener)};
+    std::unique_ptr<AppShell> shell;
+    HomeScreenState *state = nullptr;
+    MessageHost *messages = nullptr;
+
+    LaunchFixture() {
+        shell = std::make_unique<AppShell>(AppShell::Settings{QStringLiteral("My Website"), HomeScreen{}});
+        shell->resize(800, 600);
+        shell->show();
+        QVERIFY(QTest::qWaitForWindowExposed(shell.get()));
+        state = static_cast<HomeScreenState *>(shell->homeHost()->state());
+        messages = shell->messageHost();
+        QTRY_VERIFY(audio.player() && audio.player()->playPending());
+        audio.player()->start();
+        state->_endSplash();
+        QTRY_VERIFY(enterButton());
+    }
+
+    QAbstractButton *enterButton() const {
+        for (QAbstractButton *button : shell->findChildren<QAbstractButton *>())
+            if (button->isVisible() && (button->text() == enterLabel || button->accessibleName() == enterLabel))
+                return button;
+        return nullptr;
+    }
+
+    void press() {
+        QAbstractButton *button = enterButton();
+        QVERIFY(button);
+        QVERIFY(button->isEnabled());
+        button->click();
+    }
+
+    std::chrono::milliseconds advanceUntil(const std::function<bool()> &done, std::chrono::milliseconds limit = 20s) {
+        const auto start = time.now();
+        while (!done() && time.now() - start < limit)
+            time.advance(1ms);
+        return time.now() - start;
+    }
+
+    bool fullyShown() const { return messages->shownFraction() == 1.0; }
+};
+
+enum class Answer { True, False, NoValue, Error };
+
+} // namespace
+
+Q_DECLARE_METATYPE(Answer)
+
+class LaunchWebsiteTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void opensTheWebsite_data() {
+        QTest::addColumn<Answer>("answer");
+        QTest::addColumn<bool>("messageShown");
+        QTest::addColumn<QString>("consoleLine"); // empty: the console stays silent
+
+        QTest::newRow("true: nothing shows") << Answer::True << false << QString();
+        QTest::newRow("false: the message") << Answer::False << true << QString();
+        QTest::newRow("error: one console line") << Answer::Error << false << QStringLiteral("no browser here");
+        QTest::newRow("no value: one console line")
+            << Answer::NoValue << false << QStringLiteral("answered without a value");
+    }
+
+    void opensTheWebsite() {
+        QFETCH(Answer, answer);
+        QFETCH(bool, messageShown);
+        QFETCH(QString, consoleLine);
+        LaunchFixture fixture;
+        QSignalSpy shown(fixture.messages, &MessageHost::messageShown);
+        QAbstractButton *button = fixture.enterButton();
+        const int builds = fixture.state->buildCount();
+
+        fixture.press();
+        QCOMPARE(fixture.opener->requests, QStringList{QString::fromLatin1(websiteUrl)});
+        switch (answer) {
+        case Answer::True:
+            fixture.opener->answer(true);
+            break;
+        case Answer::False:
+            fixture.opener->answer(false);
+            break;
+        case Answer::NoValue:
+            fixture.opener->answer(std::nullopt);
+            break;
+        case Answer::Error:
+            fixture.opener->fail(QStringLiteral("no browser here"));
+            break;
+        }
+
+        if (messageShown) {
+            QCOMPARE(fixture.messages->currentText(), failureText);
+            fixture.advanceUntil([&] { return fixture.fullyShown(); });
+            QCOMPARE(fixture.messages->bar()->text(), failureText);
+            const QRect bar(fixture.messages->bar()->mapTo(fixture.shell.get(), QPoint()),
+                            fixture.messages->bar()->size());
+            QCOMPARE(bar, QRect(0, 600 - MessageBar::barHeight, 800, MessageBar::barHeight));
+            QCOMPARE(fixture.advanceUntil([&] { return !fixture.fullyShown(); }), 4000ms);
+            fixture.advanceUntil([&] { return fixture.messages->currentText().isEmpty(); });
+            QCOMPARE(shown.size(), 1);
+        } else {
+            fixture.time.advance(5s);
+            QVERIFY(fixture.messages->currentText().isEmpty());
+            QCOMPARE(shown.size(), 0);
+        }
+        if (consoleLine.isEmpty()) {
+            QCOMPARE(fixture.console.debug, QStringList());
+        } else {
+            QCOMPARE(fixture.console.debug.size(), 1);
+            QVERIFY2(fixture.console.debug[0].contains(consoleLine), qPrintable(fixture.console.debug[0]));
+        }
+
+        // The page did not change, and the button works as before.
+        QCoreApplication::processEvents();
+        QCOMPARE(fixture.state->buildCount(), builds);
+        QCOMPARE(fixture.enterButton(), button);
+        fixture.press();
+        QCOMPARE(fixture.opener->requests.size(), 2);
+        fixture.opener->answer(false);
+        QCOMPARE(fixture.messages->currentText(), failureText);
+    }
+
+    // Each failure has its own turn: the second message waits, then shows for its own 4 s.
+    void twoFailuresShowOneAfterTheOther() {
+        LaunchFixture fixture;
+        QSignalSpy shown(fixture.messages, &MessageHost::messageShown);
+        QSignalSpy hidden(fixture.messages, &MessageHost::messageHidden);
+
+        fixture.press();
+        fixture.press();
+        fixture.opener->answer(false);
+        fixture.opener->answer(false);
+        QCOMPARE(fixture.messages->currentText(), failureText);
+        QCOMPARE(fixture.messages->waitingCount(), 1);
+
+        for (int i = 1; i <= 2; ++i) {
+            fixture.advanceUntil([&] { return shown.size() == i; });
+            QCOMPARE(fixture.advanceUntil([&] { return !fixture.fullyShown(); }), 4000ms);
+            fixture.advanceUntil([&] { return hidden.size() == i; });
+        }
+        QVERIFY(fixture.messages->currentText().isEmpty());
+        QCOMPARE(fixture.messages->waitingCount(), 0);
+    }
+
+    // A press while an answer is awaited sends its own request at once; each run handles its own
+    // answer, in the order the answers arrive.
+    void pressesDoNotWaitForEachOther() {
+        LaunchFixture fixture;
+        fixture.press();
+        QCOMPARE(fixture.opener->waiting(), 1);
+        fixture.press();
+        QCOMPARE(fixture.opener->waiting(), 2);
+        QCOMPARE(fixture.opener->requests,
+                 QStringList({QString::fromLatin1(websiteUrl), QString::fromLatin1(websiteUrl)}));
+
+        fixture.opener->answer(false, 1);
+        QCOMPARE(fixture.messages->currentText(), failureText);
+        fixture.opener->answer(true, 0);
+        QCOMPARE(fixture.messages->waitingCount(), 0);
+        QVERIFY(fixture.console.debug.isEmpty());
+    }
+
+    // The answer comes too late for the screen: nothing shows, nothing breaks.
+    void answerAfterTheScreenHasGone_data() {
+        QTest::addColumn<bool>("destroyed");
+        QTest::newRow("screen left the view tree") << false;
+        QTest::newRow("state destroyed") << true;
+    }
+
+    void answerAfterTheScreenHasGone() {
+        QFETCH(bool, destroyed);
+        LaunchFixture fixture;
+        fixture.press();
+        QPointer<MessageHost> messages = fixture.messages;
+        if (destroyed)
+            fixture.shell.reset();
+        else
+            fixture.shell->homeHost()->unmount();
+
+        fixture.opener->answer(false);
+        QVERIFY(messages.isNull() || messages->currentText().isEmpty());
+        QVERIFY(fixture.console.debug.isEmpty());
+    }
+};
+
+QTEST_MAIN(LaunchWebsiteTest)
+#include "tst_launch_website.moc"

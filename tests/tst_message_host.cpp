@@ -1,0 +1,190 @@
+// The message host: one transient message at a time at the bottom of the page, driven by fake time.
+
+#include "platform/message_bar.h"
+#include "platform/message_host.h"
+#include "support/fake_time.h"
+
+#include <QAccessible>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <functional>
+
+using namespace std::chrono_literals;
+using namespace quillora;
+using namespace quillora::testing;
+
+namespace {
+
+constexpr QRgb pageColour = 0xFFE0F2F1;
+
+// A shown page with a button in its bottom strip, where the messages show, and a host over it.
+struct PageFixture {
+    FakeTimeSource time;
+    QWidget page;
+    QPushButton *button = nullptr;
+    MessageHost *host = nullptr;
+
+    PageFixture() {
+        page.resize(640, 480);
+        page.setAutoFillBackground(true);
+        QPalette palette = page.palette();
+        palette.setColor(QPalette::Window, QColor::fromRgba(pageColour));
+        page.setPalette(palette);
+        button = new QPushButton(QStringLiteral("Under the bar"), &page);
+        button->setGeometry(270, 440, 100, 30);
+        host = new MessageHost(&page);
+        page.show();
+        if (!QTest::qWaitForWindowExposed(&page))
+            qFatal("the page was never exposed");
+    }
+
+    // Moves time a millisecond at a time until done() holds; returns how long that took.
+    std::chrono::milliseconds advanceUntil(const std::function<bool()> &done, std::chrono::milliseconds limit = 20s) {
+        const auto start = time.now();
+        while (!done() && time.now() - start < limit)
+            time.advance(1ms);
+        return time.now() - start;
+    }
+
+    bool fullyShown() const { return host->shownFraction() == 1.0; }
+    bool idle() const { return host->currentText().isEmpty(); }
+
+    QRect barRect() const { return QRect(host->bar()->mapTo(&page, QPoint()), host->bar()->size()); }
+};
+
+} // namespace
+
+class MessageHostTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    // Each message slides in, stays its own display time counted from fully shown, slides out, and
+    // only then does the next one, asked for meanwhile, come in.
+    void showsMessagesOneAfterTheOther_data() {
+        QTest::addColumn<int>("firstDisplayMs");
+        QTest::addColumn<int>("secondDisplayMs");
+        QTest::newRow("default times") << int(MessageHost::defaultDisplayTime.count())
+                                       << int(MessageHost::defaultDisplayTime.count());
+        QTest::newRow("times of their own") << 1500 << 2500;
+    }
+
+    void showsMessagesOneAfterTheOther() {
+        QFETCH(int, firstDisplayMs);
+        QFETCH(int, secondDisplayMs);
+        PageFixture fixture;
+        QSignalSpy shown(fixture.host, &MessageHost::messageShown);
+        QSignalSpy hidden(fixture.host, &MessageHost::messageHidden);
+        const std::chrono::milliseconds displayTimes[] = {std::chrono::milliseconds(firstDisplayMs),
+                                                          std::chrono::milliseconds(secondDisplayMs)};
+        const auto slide = MessageHost::slideDuration;
+
+        fixture.host->showMessage(QStringLiteral("first"), displayTimes[0]);
+        fixture.time.advance(100ms);
+        fixture.host->showMessage(QStringLiteral("second"), displayTimes[1]);
+        QCOMPARE(fixture.host->currentText(), QStringLiteral("first"));
+        QCOMPARE(fixture.host->waitingCount(), 1);
+        QCOMPARE(fixture.advanceUntil([&] { return fixture.fullyShown(); }), slide - 100ms);
+
+        const QString texts[] = {QStringLiteral("first"), QStringLiteral("second")};
+        for (int i = 0; i < 2; ++i) {
+            QVERIFY(fixture.fullyShown());
+            QCOMPARE(fixture.host->currentText(), texts[i]);
+            QCOMPARE(shown.size(), i + 1);
+            QCOMPARE(shown.last().at(0).toString(), texts[i]);
+            QCOMPARE(fixture.barRect(), QRect(0, 480 - 48, 640, 48));
+
+            fixture.time.advance(displayTimes[i] - 1ms);
+            QVERIFY(fixture.fullyShown());
+            QCOMPARE(fixture.advanceUntil([&] { return fixture.host->shownFraction() < 1.0; }), 1ms);
+            QCOMPARE(fixture.advanceUntil([&] { return hidden.size() == i + 1; }), slide - 1ms);
+            QCOMPARE(hidden.last().at(0).toString(), texts[i]);
+            if (i == 0)
+                QCOMPARE(fixture.advanceUntil([&] { return fixture.fullyShown(); }), slide);
+        }
+        QVERIFY(fixture.idle());
+        QCOMPARE(fixture.host->waitingCount(), 0);
+        QCOMPARE(shown.size(), 2);
+    }
+
+    // With no message, the host is out of the way: hidden, with no timer and no ticker left.
+    void idleCostsNothing() {
+        PageFixture fixture;
+        QVERIFY(!fixture.host->isVisible());
+        QCOMPARE(fixture.time.pendingTimers(), 0);
+        QCOMPARE(fixture.time.tickerCount(), 0);
+
+        fixture.host->showMessage(QStringLiteral("once"));
+        QVERIFY(fixture.host->isVisible());
+        fixture.advanceUntil([&] { return fixture.idle(); });
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(!fixture.host->isVisible());
+        QCOMPARE(fixture.time.pendingTimers(), 0);
+        QCOMPARE(fixture.time.tickerCount(), 0);
+    }
+
+    // The painted bar: dark, full width, 48 high at the bottom, with light text from the left padding.
+    void paintsADarkBarAtTheBottom() {
+        PageFixture fixture;
+        QCOMPARE(fixture.page.grab().toImage().pixel(5, 475), pageColour);
+
+        fixture.host->showMessage(QStringLiteral("Could not open the website"));
+        fixture.advanceUntil([&] { return fixture.fullyShown(); });
+        const QImage image = fixture.page.grab().toImage().convertToFormat(QImage::Format_ARGB32);
+        QCOMPARE(image.pixel(1, 480 - 48), MessageBar::background);
+        QCOMPARE(image.pixel(638, 479), MessageBar::background);
+        QCOMPARE(image.pixel(1, 480 - 49), pageColour);
+        int firstLightColumn = -1;
+        for (int x = 0; x < image.width() && firstLightColumn < 0; ++x)
+            for (int y = 480 - 48; y < 480; ++y)
+                if (qGray(image.pixel(x, y)) > 160) {
+                    firstLightColumn = x;
+                    break;
+                }
+        QVERIFY2(firstLightColumn >= MessageBar::sidePadding && firstLightColumn < MessageBar::sidePadding + 6,
+                 qPrintable(QString::number(firstLightColumn)));
+
+        // The bar follows the page's size.
+        fixture.page.resize(800, 300);
+        QCOMPARE(fixture.barRect(), QRect(0, 300 - 48, 800, 48));
+    }
+
+    // Clicks reach the page through the host and through the bar: nothing on the page is covered.
+    void letsMouseEventsThrough() {
+        PageFixture fixture;
+        const QPoint onButton = fixture.button->geometry().center();
+        QCOMPARE(fixture.page.childAt(onButton), fixture.button);
+
+        fixture.host->showMessage(QStringLiteral("over the button"));
+        fixture.advanceUntil([&] { return fixture.fullyShown(); });
+        QVERIFY(fixture.barRect().contains(onButton));
+        QCOMPARE(fixture.page.childAt(onButton), fixture.button);
+        QCOMPARE(fixture.page.childAt(QPoint(10, 10)), nullptr);
+    }
+
+    // Screen readers meet the bar as an alert that carries the message. (Whether the alert event
+    // reaches them needs an active accessibility bridge, which a headless test does not have.)
+    void isAnAccessibleAlert() {
+        PageFixture fixture;
+        fixture.host->showMessage(QStringLiteral("Could not open the website"));
+        QAccessibleInterface *bar = QAccessible::queryAccessibleInterface(fixture.host->bar());
+        QVERIFY(bar);
+        QCOMPARE(bar->role(), QAccessible::AlertMessage);
+        QCOMPARE(bar->text(QAccessible::Name), QStringLiteral("Could not open the website"));
+        QVERIFY(!bar->state().invisible);
+    }
+
+    void isFoundFromBelow() {
+        PageFixture fixture;
+        auto *deep = new QWidget(new QWidget(&fixture.page));
+        QCOMPARE(MessageHost::of(deep), fixture.host);
+        QCOMPARE(MessageHost::of(fixture.button), fixture.host);
+        QWidget elsewhere;
+        QCOMPARE(MessageHost::of(&elsewhere), nullptr);
+        QCOMPARE(MessageHost::of(nullptr), nullptr);
+    }
+};
+
+QTEST_MAIN(MessageHostTest)
+#include "tst_message_host.moc"
