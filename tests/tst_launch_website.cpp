@@ -196,6 +196,33 @@ private slots:
         QVERIFY(fixture.console.debug.isEmpty());
     }
 
+    // A hundred presses in a second: a hundred requests and a hundred queued messages, each shown
+    // in turn; afterwards nothing is left behind (no timer, no ticker, no waiting message).
+    void hundredPressesInASecond() {
+        LaunchFixture fixture;
+        QSignalSpy shown(fixture.messages, &MessageHost::messageShown);
+        for (int i = 0; i < 100; ++i) {
+            fixture.press();
+            fixture.time.advance(10ms);
+        }
+        QCOMPARE(fixture.opener->waiting(), 100);
+        while (fixture.opener->waiting() > 0)
+            fixture.opener->answer(false);
+        QCOMPARE(fixture.messages->waitingCount(), 99);
+        QVERIFY(fixture.enterButton()->isEnabled());
+
+        fixture.advanceUntil([&] { return shown.size() == 100 && fixture.messages->currentText().isEmpty(); },
+                             100 * 5s);
+        QCOMPARE(shown.size(), 100);
+        // Each message had its own 4 s on screen.
+        QVERIFY(fixture.time.now() >= 400s);
+        QCOMPARE(fixture.messages->waitingCount(), 0);
+        QCOMPARE(fixture.time.pendingTimers(), 0);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCOMPARE(fixture.time.tickerCount(), 1); // the logo's rotation ticker, stopped
+        QVERIFY(fixture.console.debug.isEmpty());
+    }
+
     // The answer comes too late for the screen: nothing shows, nothing breaks.
     void answerAfterTheScreenHasGone_data() {
         QTest::addColumn<bool>("destroyed");
