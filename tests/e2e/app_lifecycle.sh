@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# One whole life of the real application on an X server: start, splash, ready face, a press with a
-# failing launcher, closing the window. The process must exit 0 with nothing on its console but
+# One whole life of the real application on an X server: start (with arguments it must ignore),
+# splash, ready face, a press with a failing launcher, closing the window. The process must exit 0 with nothing on its console but
 # the one line about the launcher (and, in a sanitizer build, no report).
 # Usage: app_lifecycle.sh path/to/quillora
 set -euo pipefail
@@ -36,7 +36,8 @@ exit 4
 LAUNCHER
 chmod +x "$work/bin/xdg-open"
 
-PATH="$work/bin:$PATH" "$app" >"$work/stdout" 2>"$work/stderr" &
+# Arguments are never read: were these handed to Qt, there would be no window on this display.
+PATH="$work/bin:$PATH" "$app" -platform offscreen -reverse >"$work/stdout" 2>"$work/stderr" &
 app_pid=$!
 
 window=""
