@@ -8,6 +8,7 @@
 #include "platform/screen_state.h"
 #include "platform/uncaught_errors.h"
 #include "screens/home_screen_state.h"
+#include "support/audio_helpers.h"
 #include "support/console_capture.h"
 #include "support/fake_time.h"
 
@@ -24,15 +25,6 @@ using namespace quillora;
 using namespace quillora::testing;
 
 namespace {
-
-class FolderPathService final : public PathService {
-public:
-    explicit FolderPathService(QString folder) : folder(std::move(folder)) {}
-    QString temporaryDirectory() const override { return folder; }
-
-private:
-    QString folder;
-};
 
 QByteArray bundledSound() {
     QFile file(":/assets/corporate.mp3");
@@ -53,24 +45,6 @@ class AudioFaultsTest : public QObject {
     QTemporaryDir assets; // the sounds the players are given
     QTemporaryDir temp;   // the temporary folder the path service hands out
 
-    // Starts a play request; resolves to "" on success or the error's text.
-    struct PlayRun {
-        bool finished = false;
-        QString error;
-    };
-    std::shared_ptr<PlayRun> startPlay(AudioPlayer &player, const QString &name) {
-        auto run = std::make_shared<PlayRun>();
-        runDetached([](AudioPlayer &p, QString n, std::shared_ptr<PlayRun> r) -> QCoro::Task<> {
-            try {
-                co_await p.play(n);
-            } catch (const std::exception &e) {
-                r->error = QString::fromUtf8(e.what());
-            }
-            r->finished = true;
-        }(player, name, run));
-        return run;
-    }
-
 private slots:
     void initTestCase() {
         const QByteArray sound = bundledSound();
@@ -87,10 +61,14 @@ private slots:
     void brokenSounds_data() {
         QTest::addColumn<QString>("asset");
         QTest::addColumn<QString>("error"); // empty: it plays
-        QTest::newRow("missing") << "nothing-here.mp3" << "missing";
-        QTest::newRow("empty") << "empty.mp3" << "is empty";
-        QTest::newRow("not an MP3") << "not-an-mp3.mp3" << "not-an-mp3.mp3";
-        QTest::newRow("truncated still plays what it has") << "truncated.mp3" << "";
+        QTest::newRow("missing") << "nothing-here.mp3"
+                                 << "missing";
+        QTest::newRow("empty") << "empty.mp3"
+                               << "is empty";
+        QTest::newRow("not an MP3") << "not-an-mp3.mp3"
+                                    << "not-an-mp3.mp3";
+        QTest::newRow("truncated still plays what it has") << "truncated.mp3"
+                                                           << "";
     }
 
     void brokenSounds() {

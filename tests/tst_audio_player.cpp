@@ -5,6 +5,7 @@
 #include "platform/platform_error.h"
 #include "platform/qt_audio_player.h"
 #include "platform/uncaught_errors.h"
+#include "support/audio_helpers.h"
 #include "support/console_capture.h"
 
 #include <QSignalSpy>
@@ -14,37 +15,7 @@
 #include <QCoro/QCoroTask>
 
 using namespace quillora;
-
-namespace {
-
-// A path service that hands out a given folder.
-class FolderPathService final : public PathService {
-public:
-    explicit FolderPathService(QString folder) : folder(std::move(folder)) {}
-    QString temporaryDirectory() const override { return folder; }
-
-private:
-    QString folder;
-};
-
-// Runs a play request to its end on the event loop; returns the error text, empty on success.
-QString playAndWait(AudioPlayer &player, const QString &asset) {
-    QString error;
-    bool finished = false;
-    runDetached([](AudioPlayer &p, QString name, QString &err, bool &done) -> QCoro::Task<> {
-        try {
-            co_await p.play(name);
-        } catch (const std::exception &e) {
-            err = QString::fromUtf8(e.what());
-        }
-        done = true;
-    }(player, asset, error, finished));
-    if (!QTest::qWaitFor([&] { return finished; }, 40000))
-        return QStringLiteral("<timed out>");
-    return error;
-}
-
-} // namespace
+using namespace quillora::testing;
 
 class AudioPlayerTest : public QObject {
     Q_OBJECT
@@ -67,8 +38,12 @@ private slots:
         QTest::addColumn<QString>("asset");
         QTest::addColumn<QString>("folder");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("asset missing") << "missing.mp3" << "" << "missing from the bundle";
-        QTest::newRow("temporary folder missing") << "corporate.mp3" << "/nonexistent/quillora" << "cannot write";
+        QTest::newRow("asset missing") << "missing.mp3"
+                                       << ""
+                                       << "missing from the bundle";
+        QTest::newRow("temporary folder missing") << "corporate.mp3"
+                                                  << "/nonexistent/quillora"
+                                                  << "cannot write";
     }
 
     void playFailures() {
@@ -86,20 +61,13 @@ private slots:
     void releaseFailsAPendingRequestAndEndsTheStream() {
         auto *player = new QtAudioPlayer();
         QPointer<QtAudioPlayer> guard(player);
-        QString error;
-        bool finished = false;
-        runDetached([](AudioPlayer &p, QString &err, bool &done) -> QCoro::Task<> {
-            try {
-                co_await p.play("corporate.mp3");
-            } catch (const std::exception &e) {
-                err = QString::fromUtf8(e.what());
-            }
-            done = true;
-        }(*player, error, finished));
-        QSignalSpy completed(player, &AudioPlayer::completed);
+        auto run = startPlay(*player, "corporate.mp3");
+        const auto subscription = connect(player, &AudioPlayer::completed, this, [] {});
         player->release();
-        QVERIFY(finished);
-        QVERIFY(error.contains("released"));
+        QVERIFY(run->finished);
+        QVERIFY(run->error.contains("released"));
+        // The stream ended: its subscriber is gone.
+        QVERIFY(!disconnect(subscription));
         QTRY_VERIFY(guard.isNull());
     }
 };
