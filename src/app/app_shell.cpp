@@ -12,6 +12,10 @@ AppShell::AppShell(Settings settings, QWidget *parent) : QWidget(parent), shellS
     setWindowTitle(shellSettings.title);
     setLocale(QLocale(QLocale::English, QLocale::UnitedStates));
     setAutoFillBackground(false);
+    // The home page covers every pixel of the frame, so Qt need not fill the window with the
+    // palette's background before painting it: not for the first frame, nor for each frame of the
+    // turning logo.
+    setAttribute(Qt::WA_OpaquePaintEvent);
     screenHost = new ScreenHost(shellSettings.home.createState(), this);
     messages = new MessageHost(this);
     messages->raise();

@@ -3,10 +3,14 @@
 #include "app/theme.h"
 #include "app/window_icon.h"
 #include "platform/debugger_output.h"
+#include "platform/first_frame.h"
+#include "platform/font_preload.h"
 #include "platform/uncaught_errors.h"
+#include "screens/logo_image.h"
 
 #include <QApplication>
 #include <QLocale>
+#include <QScopeGuard>
 #include <QScreen>
 
 namespace quillora {
@@ -42,12 +46,20 @@ int runApp(const char *programName, const MyWebsiteLauncherApp &root) {
     int argc = 1;
     char *argv[] = {const_cast<char *>(programName), nullptr};
     Application app(argc, argv);
+    // Two things of the first frame can be made off the UI thread while it builds the window: the
+    // logo, decoded, and the font database that the title's text is looked up in. Both are done
+    // before the application object goes, however runApp is left.
+    if (const QScreen *screen = QGuiApplication::primaryScreen())
+        logo::preload(screen->devicePixelRatio());
+    const auto logoSettled = qScopeGuard([] { logo::finishPreload(); });
+    const std::future<void> fonts = platform::preloadFontDatabase();
     QGuiApplication::setApplicationDisplayName(QString::fromLatin1(MyWebsiteLauncherApp::title));
     // Ties the window to the installed desktop entry (Wayland uses it to find the icon).
     QGuiApplication::setDesktopFileName(QStringLiteral("quillora"));
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     theme::applyLightTheme(app);
-    QApplication::setWindowIcon(applicationIcon());
+    // The icon is not part of the first frame: decoding and scaling it waits until that is up.
+    platform::afterFirstFrame(&app, [] { QApplication::setWindowIcon(applicationIcon()); });
 
     std::unique_ptr<AppShell> window = root.build();
     window->setAttribute(Qt::WA_DeleteOnClose, false);

@@ -1,6 +1,7 @@
 #include "platform/qt_audio_player.h"
 
 #include "platform/audio_backend.h"
+#include "platform/first_frame.h"
 #include "platform/path_service.h"
 #include "platform/platform_error.h"
 #include "platform/time_source.h"
@@ -12,7 +13,6 @@
 #include <QFile>
 #include <QHash>
 #include <QSaveFile>
-#include <QTimer>
 #include <QUrl>
 
 namespace quillora {
@@ -34,8 +34,10 @@ AudioPlayer *createAudioPlayer() {
 void setAudioPlayerFactory(AudioPlayerFactory factory) { factorySlot() = std::move(factory); }
 
 QtAudioPlayer::QtAudioPlayer(QString assetFolder) : assets(std::move(assetFolder)) {
-    // Loading the media backend takes a while; do it as soon as the event loop is free.
-    QTimer::singleShot(0, this, &QtAudioPlayer::prepareNativePlayer);
+    // Loading the media backend takes tens of milliseconds of the UI thread: it starts once the
+    // window's first frame is up, so it never holds that frame back. A play() before then prepares
+    // at once.
+    platform::afterFirstFrame(this, [this] { prepareNativePlayer(); });
 }
 
 QtAudioPlayer::~QtAudioPlayer() = default;
@@ -98,7 +100,12 @@ QCoro::Task<> QtAudioPlayer::play(QString assetName) {
     auto started = pending->future();
     step = Step::Preparing;
     player->setSource(QUrl::fromLocalFile(path));
-    TimeSource::current().singleShot(prepareTimeout, this, [this, asset = assetName] {
+    // The timeout's timer lives as long as the request is unsettled: once playback has started it
+    // no longer wakes the process.
+    if (prepareDeadline)
+        prepareDeadline->deleteLater();
+    prepareDeadline = new QObject(this);
+    TimeSource::current().singleShot(prepareTimeout, prepareDeadline, [this, asset = assetName] {
         if (step == Step::Preparing && currentAsset == asset)
             failPending(
                 QStringLiteral("the sound \"%1\" was not prepared within %2 s").arg(asset).arg(prepareTimeout.count()));
@@ -138,6 +145,8 @@ void QtAudioPlayer::onMediaStatus(QMediaPlayer::MediaStatus status) {
 void QtAudioPlayer::onPlaybackState(QMediaPlayer::PlaybackState state) {
     if (state == QMediaPlayer::PlayingState && step == Step::Starting) {
         step = Step::Playing;
+        if (prepareDeadline)
+            prepareDeadline->deleteLater();
         if (pending) {
             auto done = std::move(*pending);
             pending.reset();
@@ -163,6 +172,8 @@ void QtAudioPlayer::onError(QMediaPlayer::Error, const QString &text) {
 
 void QtAudioPlayer::failPending(const QString &message) {
     step = Step::Idle;
+    if (prepareDeadline)
+        prepareDeadline->deleteLater();
     if (!pending)
         return;
     auto failed = std::move(*pending);

@@ -4,6 +4,7 @@
 #include "platform/deferred.h"
 
 #include <QMediaPlayer>
+#include <QPointer>
 
 #include <chrono>
 #include <optional>
@@ -46,6 +47,8 @@ private:
     Step step = Step::Idle;
     QString currentAsset;
     std::optional<Deferred<Done>> pending;
+    // Owns the pending request's prepare timeout; deleted, with its timer, once the request settles.
+    QPointer<QObject> prepareDeadline;
     QString lastReportedError;
 };
 

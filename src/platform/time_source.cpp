@@ -59,7 +59,17 @@ TimeSource &TimeSource::current() {
 void TimeSource::setCurrent(TimeSource *source) { installedSource = source; }
 
 void QtTimeSource::singleShot(std::chrono::milliseconds delay, QObject *context, std::function<void()> callback) {
-    QTimer::singleShot(delay, context, guarded(std::move(callback)));
+    // The timer belongs to the context: when the context goes, the timer goes with it and no longer
+    // wakes the process (QTimer::singleShot's would still fire, only to do nothing). Its accuracy is
+    // QTimer::singleShot's: precise below 2 s, coarse above.
+    auto *timer = new QTimer(context);
+    timer->setSingleShot(true);
+    timer->setTimerType(delay < std::chrono::seconds(2) ? Qt::PreciseTimer : Qt::CoarseTimer);
+    QObject::connect(timer, &QTimer::timeout, timer, [timer, call = guarded(std::move(callback))] {
+        timer->deleteLater();
+        call();
+    });
+    timer->start(delay);
 }
 
 std::unique_ptr<FrameTicker> QtTimeSource::createTicker() { return std::make_unique<QtFrameTicker>(); }

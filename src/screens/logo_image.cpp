@@ -3,12 +3,17 @@
 #include "app/theme.h"
 #include "platform/console.h"
 
+#include <QBuffer>
+#include <QFile>
+#include <QFileInfo>
 #include <QImageReader>
 #include <QPainter>
 
 #include <algorithm>
 #include <cmath>
+#include <future>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace quillora::logo {
@@ -16,8 +21,29 @@ namespace {
 
 constexpr int maxDecodeMegabytes = 64;
 
+// What reading the source gives: the image (null when it could not be decoded, with the reader's
+// reason), the source's bytes and format, and possibly the image already scaled for one ratio.
+struct Loaded {
+    QImage image;
+    QString error;
+    QByteArray encoded;
+    QByteArray format;
+    qreal scaledAt = 0.0;
+    QImage scaled;
+};
+
 struct Decoded {
-    QImage image; // null when the placeholder stands in
+    QSize natural; // empty when the placeholder stands in
+    // The source as read, to decode again for a pixel ratio not met before: a twentieth of the
+    // decoded pixels' memory. The decoded image is kept only when the bytes could not be.
+    QByteArray encoded;
+    QByteArray format;
+    QImage full;
+    // The image just decoded, until the first pixmap is made from it.
+    QImage fresh;
+    // Scaled by the preload, until the pixmap for its ratio is made from it.
+    qreal prescaledAt = 0.0;
+    QImage prescaled;
     std::vector<std::pair<qreal, QPixmap>> scaled;
 };
 
@@ -31,23 +57,88 @@ std::optional<Decoded> &cache() {
     return decoded;
 }
 
+// A decode started by preload(), not yet taken.
+std::future<Loaded> &pending() {
+    static std::future<Loaded> loading;
+    return loading;
+}
+
+QSizeF fitted(QSize natural) {
+    const qreal scale =
+        std::min({1.0, boxSize / static_cast<qreal>(natural.width()), boxSize / static_cast<qreal>(natural.height())});
+    return QSizeF(natural) * scale;
+}
+
+QImage scaledFor(const QImage &image, qreal ratio) {
+    const QSizeF logical = fitted(image.size());
+    const QSize device(std::max(1, qRound(logical.width() * ratio)), std::max(1, qRound(logical.height() * ratio)));
+    return device == image.size() ? image : image.scaled(device, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+}
+
+// Touches nothing but its arguments, so it may run on a worker thread.
+Loaded load(const QString &key, qreal ratio) {
+    Loaded loaded;
+    // The bundled logo is what its name says, a PNG, which Qt reads without any of its image
+    // format plugins; finding a format by content loads every one of them. So the name is tried
+    // first, and only a file that is not what its name says is read by its content.
+    QImageReader byName(key, QFileInfo(key).suffix().toLower().toLatin1());
+    byName.setAutoDetectImageFormat(false);
+    const bool named = QFile::exists(key) && byName.canRead();
+    QImageReader byContent(key);
+    QImageReader &reader = named ? byName : byContent;
+    // A logo never needs more than a few megabytes; a file that declares a giant image must not
+    // get to allocate it.
+    reader.setAllocationLimit(maxDecodeMegabytes);
+    const QImage image = reader.read();
+    if (image.isNull()) {
+        loaded.error = reader.errorString();
+        return loaded;
+    }
+    if (QFile source(key); source.open(QIODevice::ReadOnly)) {
+        loaded.encoded = source.readAll();
+        loaded.format = reader.format();
+    }
+    loaded.image = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    if (ratio > 0) {
+        loaded.scaledAt = ratio;
+        loaded.scaled = scaledFor(loaded.image, ratio);
+    }
+    return loaded;
+}
+
 Decoded &decoded() {
     auto &slot = cache();
     if (slot)
         return *slot;
+    Loaded loaded = pending().valid() ? pending().get() : load(sourceKey(), 0.0);
     slot.emplace();
-    QImageReader reader(sourceKey());
-    // A logo never needs more than a few megabytes; a file that declares a giant image must not
-    // get to allocate it.
-    reader.setAllocationLimit(maxDecodeMegabytes);
-    QImage image = reader.read();
-    if (image.isNull()) {
+    if (loaded.image.isNull()) {
         console::debugPrint(QStringLiteral("The logo \"%1\" could not be loaded (%2); a plain mark is shown instead.")
-                                .arg(sourceKey(), reader.errorString()));
+                                .arg(sourceKey(), loaded.error));
     } else {
-        slot->image = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        slot->natural = loaded.image.size();
+        slot->encoded = std::move(loaded.encoded);
+        slot->format = std::move(loaded.format);
+        if (slot->encoded.isEmpty())
+            slot->full = std::move(loaded.image);
+        else
+            slot->fresh = std::move(loaded.image);
+        slot->prescaledAt = loaded.scaledAt;
+        slot->prescaled = std::move(loaded.scaled);
     }
     return *slot;
+}
+
+// The full source, decoded again from its bytes.
+QImage fullImage(const Decoded &logo) {
+    if (!logo.full.isNull() || logo.encoded.isEmpty())
+        return logo.full;
+    QBuffer bytes;
+    bytes.setData(logo.encoded);
+    QImageReader reader(&bytes, logo.format);
+    reader.setAutoDetectImageFormat(false);
+    reader.setAllocationLimit(maxDecodeMegabytes);
+    return reader.read().convertToFormat(QImage::Format_ARGB32_Premultiplied);
 }
 
 // Our own neutral mark: a ring in the primary colour with a dot at the top, so that a turn
@@ -71,22 +162,32 @@ QPixmap placeholder(qreal ratio) {
 
 } // namespace
 
+void preload(qreal ratio) {
+    if (cache() || pending().valid())
+        return;
+    pending() = std::async(std::launch::async, load, sourceKey(), ratio);
+}
+
+void finishPreload() {
+    if (pending().valid())
+        pending().wait();
+}
+
 void setSource(const QString &key) {
+    // A decode still under way is of the old source: wait for it, and drop it.
+    finishPreload();
+    pending() = {};
     sourceKey() = key.isEmpty() ? QString::fromLatin1(defaultSource) : key;
     cache().reset();
 }
 
 QString source() { return sourceKey(); }
 
-bool isPlaceholder() { return decoded().image.isNull(); }
+bool isPlaceholder() { return decoded().natural.isEmpty(); }
 
 QSizeF displaySize() {
-    const QImage &image = decoded().image;
-    if (image.isNull())
-        return QSizeF(boxSize, boxSize);
-    const QSizeF natural = image.size();
-    const qreal scale = std::min({1.0, boxSize / natural.width(), boxSize / natural.height()});
-    return natural * scale;
+    const QSize natural = decoded().natural;
+    return natural.isEmpty() ? QSizeF(boxSize, boxSize) : fitted(natural);
 }
 
 QPixmap pixmap(qreal ratio) {
@@ -94,15 +195,20 @@ QPixmap pixmap(qreal ratio) {
     for (const auto &[madeAt, made] : logo.scaled)
         if (madeAt == ratio)
             return made;
+    QImage image;
+    if (logo.prescaledAt == ratio && !logo.prescaled.isNull()) {
+        image = std::exchange(logo.prescaled, QImage());
+    } else if (!logo.natural.isEmpty()) {
+        const QImage full = logo.fresh.isNull() ? fullImage(logo) : logo.fresh;
+        if (!full.isNull())
+            image = scaledFor(full, ratio);
+    }
+    logo.fresh = QImage();
     QPixmap made;
-    if (logo.image.isNull()) {
+    if (image.isNull()) {
         made = placeholder(ratio);
     } else {
-        const QSizeF logical = displaySize();
-        const QSize device(std::max(1, qRound(logical.width() * ratio)), std::max(1, qRound(logical.height() * ratio)));
-        made = QPixmap::fromImage(device == logo.image.size()
-                                      ? logo.image
-                                      : logo.image.scaled(device, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+        made = QPixmap::fromImage(std::move(image));
         made.setDevicePixelRatio(ratio);
     }
     logo.scaled.emplace_back(ratio, made);

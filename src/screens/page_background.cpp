@@ -1,5 +1,7 @@
 #include "screens/page_background.h"
 
+#include "screens/banded_paint.h"
+
 #include <QLinearGradient>
 #include <QPaintEvent>
 #include <QPainter>
@@ -44,8 +46,8 @@ void PageBackground::paintEvent(QPaintEvent *event) {
     checkPrerendered();
     QPainter painter(this);
     // Every column of the band is the same: only the rows need lining up with the exposed part.
-    const QRect exposed = event->rect();
-    painter.drawTiledPixmap(exposed, band, QPointF(0, exposed.top()));
+    forEachBand(painter, event->rect(),
+                [&](const QRect &rows) { painter.drawTiledPixmap(rows, band, QPointF(0, rows.top())); });
 }
 
 } // namespace quillora

@@ -24,7 +24,8 @@ public:
 
     // The angle painted now, in full turns.
     double turns() const;
-    // Where the logo lies when turned by turns: its rotated box, rounded outwards.
+    // Where the logo lies when turned by turns: its rotated box, within the circle that its visible
+    // pixels reach (a round logo's bounds hardly change as it turns), rounded outwards.
     QRect turnedBounds(double turns) const;
 
 protected:
@@ -36,6 +37,7 @@ private:
 
     QPointer<AnimationController> rotation;
     QPixmap logo;
+    qreal reach = 0.0; // how far the visible pixels are from the centre; 0 until prerendered
     QRect painted;
 };
 

@@ -1,0 +1,137 @@
+#include "app_subject.h"
+
+#include "probe.h"
+
+#include "app/app_shell.h"
+#include "app/my_website_launcher_app.h"
+#include "app/plugin_registrant.h"
+#include "app/startup.h"
+#include "platform/animation_controller.h"
+#include "platform/audio_player.h"
+#include "platform/screen_state.h"
+#include "screens/enter_button.h"
+#include "screens/home_page.h"
+#include "screens/home_screen_state.h"
+#include "screens/rotating_logo.h"
+
+#include <QCoreApplication>
+#include <QMediaPlayer>
+#include <QTimer>
+
+namespace bench {
+namespace {
+
+// As in the application's main: the desktop services are in place before main runs.
+[[maybe_unused]] const bool pluginsRegistered = (quillora::PluginRegistrant::registerPlugins(), true);
+
+QString &pendingMode() {
+    static QString mode;
+    return mode;
+}
+
+void onApplicationCreated() {
+    auto *subject = new AppSubject(QCoreApplication::instance());
+    if (!measure(pendingMode(), subject)) {
+        report("error", QStringLiteral("unknown measurement %1").arg(pendingMode()));
+        finish(2);
+    }
+}
+
+} // namespace
+
+int runApplication(const char *programName, const QString &mode) {
+    report("main_ns", static_cast<double>(monotonicNs()));
+    pendingMode() = mode;
+    // Runs inside the QApplication's constructor, before runApp builds the window.
+    qAddPreRoutine(&onApplicationCreated);
+    quillora::detail::_setupLogging();
+    return quillora::runApp(programName, quillora::MyWebsiteLauncherApp{});
+}
+
+AppSubject::AppSubject(QObject *parent) : Subject(parent) {
+    // The page that the home screen built: its first paint is the splash face's first frame.
+    new FirstPaintWatch(
+        [this](QObject *watched) {
+            firstPage = qobject_cast<quillora::HomePage *>(watched);
+            return !firstPage.isNull();
+        },
+        [this] { onFirstFrame(firstPage); }, this);
+}
+
+void AppSubject::onFirstFrame(quillora::HomePage *page) {
+    shell = page ? qobject_cast<quillora::AppShell *>(page->window()) : nullptr;
+    if (!shell || !state()) {
+        report("error", QStringLiteral("the first frame was not the home page of the application shell"));
+        finish(1);
+    }
+    connect(controller(), &quillora::AnimationController::valueChanged, this, &Subject::ticked);
+    connect(shell->homeHost(), &quillora::ScreenHost::pageBuilt, this, &AppSubject::onPageBuilt);
+    watchPlayer();
+    emit firstFrame();
+}
+
+void AppSubject::watchPlayer() {
+    // The native player is made on the event loop after the player object; look until it exists.
+    auto *poll = new QTimer(this);
+    connect(poll, &QTimer::timeout, this, [this, poll] {
+        quillora::detail::HomeScreenState *home = state();
+        QMediaPlayer *found = home && home->_audioPlayer ? home->_audioPlayer->findChild<QMediaPlayer *>() : nullptr;
+        if (!found)
+            return;
+        poll->deleteLater();
+        player = found;
+        auto check = [this] {
+            if (!playingSeen && player && player->playbackState() == QMediaPlayer::PlayingState) {
+                playingSeen = true;
+                emit playing();
+            }
+        };
+        connect(player, &QMediaPlayer::playbackStateChanged, this, check);
+        check();
+    });
+    poll->start(5);
+}
+
+void AppSubject::onPageBuilt(QWidget *built) {
+    auto *page = qobject_cast<quillora::HomePage *>(built);
+    quillora::EnterButton *button = page ? page->enterButton() : nullptr;
+    if (!button)
+        return;
+    emit splashEnded();
+    new FirstPaintWatch([button](QObject *watched) { return watched == button; }, [this] { emit ready(); }, this);
+}
+
+quillora::detail::HomeScreenState *AppSubject::state() const {
+    return shell ? static_cast<quillora::detail::HomeScreenState *>(shell->homeHost()->state()) : nullptr;
+}
+
+quillora::AnimationController *AppSubject::controller() const {
+    quillora::detail::HomeScreenState *home = state();
+    return home ? home->_animationController.get() : nullptr;
+}
+
+QWidget *AppSubject::window() const { return shell; }
+
+QWidget *AppSubject::turningWidget() const {
+    auto *page = shell ? qobject_cast<quillora::HomePage *>(shell->homeHost()->page()) : nullptr;
+    return page ? page->rotatingLogo() : nullptr;
+}
+
+double AppSubject::turns() const { return controller() ? controller()->value() : 0.0; }
+
+bool AppSubject::animating() const {
+    quillora::AnimationController *rotation = controller();
+    return rotation && rotation->isAnimating() && !rotation->ticker()->isMuted();
+}
+
+QList<QObject *> AppSubject::extraRoots() const {
+    QList<QObject *> roots;
+    if (quillora::detail::HomeScreenState *home = state()) {
+        roots << home << home->_audioPlayer;
+        if (quillora::AnimationController *rotation = controller())
+            roots << rotation << rotation->ticker();
+    }
+    return roots;
+}
+
+} // namespace bench

@@ -1,0 +1,52 @@
+#pragma once
+
+// The application's side of every benchmark: the real start-up path, shell, home screen, audio
+// player and time source, watched from outside.
+
+#include "scenarios.h"
+
+#include <QPointer>
+
+class QMediaPlayer;
+
+namespace quillora {
+class AnimationController;
+class AppShell;
+class HomePage;
+namespace detail {
+class HomeScreenState;
+}
+} // namespace quillora
+
+namespace bench {
+
+// Runs what the application's main runs (_setupLogging, then runApp with MyWebsiteLauncherApp; the
+// plug-ins are registered before main, as in the application) with the measurement named by mode
+// set up the moment the QApplication exists, before the window is built.
+int runApplication(const char *programName, const QString &mode);
+
+class AppSubject final : public Subject {
+    Q_OBJECT
+public:
+    explicit AppSubject(QObject *parent = nullptr);
+
+    QWidget *window() const override;
+    QWidget *turningWidget() const override;
+    double turns() const override;
+    bool animating() const override;
+    QList<QObject *> extraRoots() const override;
+
+private:
+    void onFirstFrame(quillora::HomePage *page);
+    void onPageBuilt(QWidget *page);
+    void watchPlayer();
+    quillora::detail::HomeScreenState *state() const;
+    quillora::AnimationController *controller() const;
+
+    QPointer<quillora::HomePage> firstPage;
+    QPointer<quillora::AppShell> shell;
+    QPointer<QMediaPlayer> player;
+    bool playingSeen = false;
+};
+
+} // namespace bench

@@ -1,0 +1,142 @@
+// What keeps start-up and the turning logo cheap must not change what the user gets: work put off
+// until the first frame still happens, the logo decoded on a worker thread is the same logo, a
+// timer whose owner went does nothing more, and the turning logo never paints outside the bounds
+// that each frame repaints.
+
+#include "platform/animation_controller.h"
+#include "platform/first_frame.h"
+#include "platform/time_source.h"
+#include "screens/logo_image.h"
+#include "screens/rotating_logo.h"
+#include "support/console_capture.h"
+#include "support/fake_time.h"
+#include "support/page_fixtures.h"
+
+#include <QPointer>
+#include <QTest>
+#include <QTimer>
+
+using namespace quillora;
+using namespace quillora::testing;
+using namespace std::chrono_literals;
+
+class FrameAndStartCostsTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    // Runs first: nothing has been painted in this process yet.
+    void workWaitsForTheFirstFrame() {
+        int ran = 0;
+        QObject context;
+        platform::afterFirstFrame(&context, [&] { ++ran; });
+        auto *gone = new QObject;
+        platform::afterFirstFrame(gone, [&] { ran += 100; });
+        delete gone;
+        QCoreApplication::processEvents();
+        QCOMPARE(ran, 0);
+
+        QWidget window;
+        window.resize(120, 80);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QTRY_COMPARE(ran, 1);
+        // Once the first frame is out, work runs on the next turn of the event loop.
+        platform::afterFirstFrame(&context, [&] { ++ran; });
+        QCOMPARE(ran, 1);
+        QTRY_COMPARE(ran, 2);
+    }
+
+    void timersGoWithTheirContext() {
+        QtTimeSource time;
+        int fired = 0;
+        QObject kept;
+        auto *gone = new QObject;
+        time.singleShot(20ms, &kept, [&] { ++fired; });
+        time.singleShot(20ms, gone, [&] { fired += 100; });
+        delete gone;
+        QTest::qWait(120);
+        QCOMPARE(fired, 1);
+        // A timer that has fired leaves nothing behind that could wake the process.
+        QVERIFY(kept.findChildren<QTimer *>().isEmpty());
+    }
+
+    void preloadedLogoIsTheSameLogo_data() {
+        QTest::addColumn<qreal>("ratio");
+        QTest::newRow("1x") << 1.0;
+        QTest::newRow("2x") << 2.0;
+    }
+
+    void preloadedLogoIsTheSameLogo() {
+        QFETCH(qreal, ratio);
+        logo::setSource({});
+        const QImage direct = logo::pixmap(ratio).toImage();
+        logo::setSource({});
+        logo::preload(ratio);
+        QCOMPARE(logo::pixmap(ratio).toImage(), direct);
+        QCOMPARE(logo::displaySize(), QSizeF(150, 150));
+        // Another ratio than the preloaded one is still made from the full source, decoded again.
+        const QImage other = logo::pixmap(ratio * 1.5).toImage();
+        logo::setSource({});
+        QCOMPARE(other, logo::pixmap(ratio * 1.5).toImage());
+    }
+
+    void preloadOfAnOldSourceIsDropped() {
+        TestLogos logos;
+        ConsoleCapture console;
+        logo::setSource({});
+        logo::preload(1.0);
+        {
+            LogoSourceOverride missing(logos.missing());
+            QVERIFY(logo::isPlaceholder());
+            QCOMPARE(console.debug.size(), 1);
+        }
+        QVERIFY(!logo::isPlaceholder());
+    }
+
+    void turnedLogoStaysInsideItsBounds_data() {
+        QTest::addColumn<bool>("round");
+        QTest::addColumn<double>("value");
+        for (double value : {0.02, 0.125, 0.3, 0.77}) {
+            QTest::addRow("bundled, round, %g", value) << true << value;
+            QTest::addRow("opaque to its corners, %g", value) << false << value;
+        }
+    }
+
+    void turnedLogoStaysInsideItsBounds() {
+        QFETCH(bool, round);
+        QFETCH(double, value);
+        TestLogos logos;
+        LogoSourceOverride source(round ? QString() : logos.checkered());
+        FakeTimeSource time;
+        AnimationController controller(4000ms, time.createTicker());
+        controller.setValue(value);
+        RotatingLogo turning(&controller);
+
+        // Only what the logo paints, on a transparent image: no window background under it.
+        const qreal ratio = turning.devicePixelRatioF();
+        QImage painted((QSizeF(turning.size()) * ratio).toSize(), QImage::Format_ARGB32_Premultiplied);
+        painted.setDevicePixelRatio(ratio);
+        painted.fill(Qt::transparent);
+        turning.render(&painted, QPoint(), QRegion(), QWidget::DrawChildren);
+        const QRect bounds = turning.turnedBounds(value);
+        QVERIFY(bounds.isValid());
+        for (int y = 0; y < painted.height(); ++y) {
+            for (int x = 0; x < painted.width(); ++x) {
+                if (bounds.contains(QPointF(x / ratio, y / ratio).toPoint()))
+                    continue;
+                QVERIFY2(
+                    qAlpha(painted.pixel(x, y)) == 0,
+                    qPrintable(QStringLiteral("logo pixel at (%1, %2) outside the repainted bounds").arg(x).arg(y)));
+            }
+        }
+        // The round logo's bounds hardly grow as it turns; a square one's reach its corners.
+        const double diagonal = 150.0 * std::sqrt(2.0);
+        if (round)
+            QVERIFY2(bounds.width() <= 152, qPrintable(QString::number(bounds.width())));
+        else if (std::abs(value - 0.125) < 1e-9)
+            QVERIFY(bounds.width() >= diagonal);
+    }
+};
+
+QTEST_MAIN(FrameAndStartCostsTest)
+#include "tst_frame_and_start_costs.moc"
