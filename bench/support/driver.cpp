@@ -177,9 +177,16 @@ bool runPairs(const Options &options, const std::function<ChildRun()> &app, cons
     int appDone = 0;
     int baseDone = 0;
     auto one = [&](bool isApp) {
-        const ChildRun run = isApp ? app() : base();
+        ChildRun run = isApp ? app() : base();
         if (!run.ok) {
-            std::fprintf(stderr, "  %s run failed: %s\n", isApp ? "app" : "baseline", qPrintable(run.error));
+            // A lone failure (a display connection refused on a busy machine, say) gets one more
+            // try; it is still reported, and two in a row leave the side without this run.
+            std::fprintf(stderr, "  %s run failed: %s; trying once more\n", isApp ? "app" : "baseline",
+                         qPrintable(run.error));
+            run = isApp ? app() : base();
+        }
+        if (!run.ok) {
+            std::fprintf(stderr, "  %s run failed again: %s\n", isApp ? "app" : "baseline", qPrintable(run.error));
             return;
         }
         ++(isApp ? appDone : baseDone);
