@@ -1,12 +1,6 @@
 #include "platform/windows/media_foundation.h"
 
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
-#ifndef WIN32_LEAN_AND_MEAN
-#define WIN32_LEAN_AND_MEAN
-#endif
-#include <windows.h>
+#include "platform/windows/win32.h"
 
 namespace quillora::platform {
 namespace {
