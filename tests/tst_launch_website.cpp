@@ -66,13 +66,6 @@ struct LaunchFixture {
         button->click();
     }
 
-    std::chrono::milliseconds advanceUntil(const std::function<bool()> &done, std::chrono::milliseconds limit = 20s) {
-        const auto start = time.now();
-        while (!done() && time.now() - start < limit)
-            time.advance(1ms);
-        return time.now() - start;
-    }
-
     bool fullyShown() const { return messages->shownFraction() == 1.0; }
 };
 
@@ -126,13 +119,13 @@ private slots:
 
         if (messageShown) {
             QCOMPARE(fixture.messages->currentText(), failureText);
-            fixture.advanceUntil([&] { return fixture.fullyShown(); });
+            fixture.time.advanceUntil([&] { return fixture.fullyShown(); });
             QCOMPARE(fixture.messages->bar()->text(), failureText);
             const QRect bar(fixture.messages->bar()->mapTo(fixture.shell.get(), QPoint()),
                             fixture.messages->bar()->size());
             QCOMPARE(bar, QRect(0, 600 - MessageBar::barHeight, 800, MessageBar::barHeight));
-            QCOMPARE(fixture.advanceUntil([&] { return !fixture.fullyShown(); }), 4000ms);
-            fixture.advanceUntil([&] { return fixture.messages->currentText().isEmpty(); });
+            QCOMPARE(fixture.time.advanceUntil([&] { return !fixture.fullyShown(); }), 4000ms);
+            fixture.time.advanceUntil([&] { return fixture.messages->currentText().isEmpty(); });
             QCOMPARE(shown.size(), 1);
         } else {
             fixture.time.advance(5s);
@@ -170,9 +163,9 @@ private slots:
         QCOMPARE(fixture.messages->waitingCount(), 1);
 
         for (int i = 1; i <= 2; ++i) {
-            fixture.advanceUntil([&] { return shown.size() == i; });
-            QCOMPARE(fixture.advanceUntil([&] { return !fixture.fullyShown(); }), 4000ms);
-            fixture.advanceUntil([&] { return hidden.size() == i; });
+            fixture.time.advanceUntil([&] { return shown.size() == i; });
+            QCOMPARE(fixture.time.advanceUntil([&] { return !fixture.fullyShown(); }), 4000ms);
+            fixture.time.advanceUntil([&] { return hidden.size() == i; });
         }
         QVERIFY(fixture.messages->currentText().isEmpty());
         QCOMPARE(fixture.messages->waitingCount(), 0);
@@ -211,8 +204,8 @@ private slots:
         QCOMPARE(fixture.messages->waitingCount(), 99);
         QVERIFY(fixture.enterButton()->isEnabled());
 
-        fixture.advanceUntil([&] { return shown.size() == 100 && fixture.messages->currentText().isEmpty(); },
-                             100 * 5s);
+        fixture.time.advanceUntil([&] { return shown.size() == 100 && fixture.messages->currentText().isEmpty(); },
+                                  100 * 5s);
         QCOMPARE(shown.size(), 100);
         // Each message had its own 4 s on screen.
         QVERIFY(fixture.time.now() >= 400s);

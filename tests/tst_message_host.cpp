@@ -40,14 +40,6 @@ struct PageFixture {
             qFatal("the page was never exposed");
     }
 
-    // Moves time a millisecond at a time until done() holds; returns how long that took.
-    std::chrono::milliseconds advanceUntil(const std::function<bool()> &done, std::chrono::milliseconds limit = 20s) {
-        const auto start = time.now();
-        while (!done() && time.now() - start < limit)
-            time.advance(1ms);
-        return time.now() - start;
-    }
-
     bool fullyShown() const { return host->shownFraction() == 1.0; }
     bool idle() const { return host->currentText().isEmpty(); }
 
@@ -85,7 +77,7 @@ private slots:
         fixture.host->showMessage(QStringLiteral("second"), displayTimes[1]);
         QCOMPARE(fixture.host->currentText(), QStringLiteral("first"));
         QCOMPARE(fixture.host->waitingCount(), 1);
-        QCOMPARE(fixture.advanceUntil([&] { return fixture.fullyShown(); }), slide - 100ms);
+        QCOMPARE(fixture.time.advanceUntil([&] { return fixture.fullyShown(); }), slide - 100ms);
 
         const QString texts[] = {QStringLiteral("first"), QStringLiteral("second")};
         for (int i = 0; i < 2; ++i) {
@@ -97,11 +89,11 @@ private slots:
 
             fixture.time.advance(displayTimes[i] - 1ms);
             QVERIFY(fixture.fullyShown());
-            QCOMPARE(fixture.advanceUntil([&] { return fixture.host->shownFraction() < 1.0; }), 1ms);
-            QCOMPARE(fixture.advanceUntil([&] { return hidden.size() == i + 1; }), slide - 1ms);
+            QCOMPARE(fixture.time.advanceUntil([&] { return fixture.host->shownFraction() < 1.0; }), 1ms);
+            QCOMPARE(fixture.time.advanceUntil([&] { return hidden.size() == i + 1; }), slide - 1ms);
             QCOMPARE(hidden.last().at(0).toString(), texts[i]);
             if (i == 0)
-                QCOMPARE(fixture.advanceUntil([&] { return fixture.fullyShown(); }), slide);
+                QCOMPARE(fixture.time.advanceUntil([&] { return fixture.fullyShown(); }), slide);
         }
         QVERIFY(fixture.idle());
         QCOMPARE(fixture.host->waitingCount(), 0);
@@ -117,7 +109,7 @@ private slots:
 
         fixture.host->showMessage(QStringLiteral("once"));
         QVERIFY(fixture.host->isVisible());
-        fixture.advanceUntil([&] { return fixture.idle(); });
+        fixture.time.advanceUntil([&] { return fixture.idle(); });
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QVERIFY(!fixture.host->isVisible());
         QCOMPARE(fixture.time.pendingTimers(), 0);
@@ -130,7 +122,7 @@ private slots:
         QCOMPARE(fixture.page.grab().toImage().pixel(5, 475), pageColour);
 
         fixture.host->showMessage(QStringLiteral("Could not open the website"));
-        fixture.advanceUntil([&] { return fixture.fullyShown(); });
+        fixture.time.advanceUntil([&] { return fixture.fullyShown(); });
         const QImage image = fixture.page.grab().toImage().convertToFormat(QImage::Format_ARGB32);
         QCOMPARE(image.pixel(1, 480 - 48), MessageBar::background);
         QCOMPARE(image.pixel(638, 479), MessageBar::background);
@@ -157,7 +149,7 @@ private slots:
         QCOMPARE(fixture.page.childAt(onButton), fixture.button);
 
         fixture.host->showMessage(QStringLiteral("over the button"));
-        fixture.advanceUntil([&] { return fixture.fullyShown(); });
+        fixture.time.advanceUntil([&] { return fixture.fullyShown(); });
         QVERIFY(fixture.barRect().contains(onButton));
         QCOMPARE(fixture.page.childAt(onButton), fixture.button);
         QCOMPARE(fixture.page.childAt(QPoint(10, 10)), nullptr);

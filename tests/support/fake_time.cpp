@@ -76,6 +76,15 @@ void FakeTimeSource::advance(std::chrono::milliseconds by, std::chrono::millisec
     fireDue();
 }
 
+std::chrono::milliseconds FakeTimeSource::advanceUntil(const std::function<bool()> &done,
+                                                       std::chrono::milliseconds limit,
+                                                       std::chrono::milliseconds step) {
+    const auto start = clock;
+    while (!done() && clock - start < limit)
+        advance(step);
+    return clock - start;
+}
+
 int FakeTimeSource::pendingTimers() const {
     return static_cast<int>(
         std::count_if(timers.begin(), timers.end(), [](const Timer &t) { return !t.hasContext || t.context; }));

@@ -24,6 +24,12 @@ public:
     // frame of frameInterval.
     void advance(std::chrono::milliseconds by, std::chrono::milliseconds frameInterval = std::chrono::milliseconds(16));
 
+    // Moves time forward a step at a time until done() holds or limit has passed; returns how long
+    // that took.
+    std::chrono::milliseconds advanceUntil(const std::function<bool()> &done,
+                                           std::chrono::milliseconds limit = std::chrono::seconds(20),
+                                           std::chrono::milliseconds step = std::chrono::milliseconds(1));
+
     std::chrono::milliseconds now() const { return clock; }
     int pendingTimers() const;
     int tickerCount() const;
