@@ -23,7 +23,6 @@ public:
     explicit AppShell(Settings settings, QWidget *parent = nullptr);
     ~AppShell() override;
 
-    const QString &title() const { return shellSettings.title; }
     ScreenHost *homeHost() const { return screenHost; }
     MessageHost *messageHost() const { return messages; }
 

@@ -20,7 +20,6 @@ public:
 
     double value() const { return current; }
     bool isAnimating() const;
-    std::chrono::milliseconds duration() const { return period; }
     FrameTicker *ticker() const { return frameTicker.get(); }
 
     void repeat();

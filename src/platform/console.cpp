@@ -48,8 +48,6 @@ void debugPrint(const QString &line) {
 
 void setDebugPrint(LineWriter writer) { debugPrintSlot() = std::move(writer); }
 
-LineWriter defaultDebugPrint() { return writeDebugLine; }
-
 void setPrint(LineWriter writer) { printSlot() = std::move(writer); }
 
 } // namespace quillora::console

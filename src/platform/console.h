@@ -17,7 +17,6 @@ void debugPrint(const QString &line);
 // Replaces the process-wide debug-print routine; an empty writer restores the default, which
 // writes to standard error (and, on Windows, also to the debugger).
 void setDebugPrint(LineWriter writer);
-LineWriter defaultDebugPrint();
 
 // Replaces where the plain print goes; an empty writer restores standard output. Tests use it to
 // capture start-up lines.

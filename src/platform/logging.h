@@ -59,7 +59,6 @@ public:
 
     Subscription listen(RecordHandler onData);
     void add(const LogRecord &record);
-    int listenerCount() const { return static_cast<int>(listeners.size()); }
 
 private:
     std::vector<std::shared_ptr<RecordHandler>> listeners;
