@@ -1,7 +1,7 @@
-# Fails when a deployed Windows installation lacks what the launcher needs at run time beyond its
-# own executable: the Qt libraries beside it, the Windows platform plugin (without which Qt
-# cannot open a window at all) and a multimedia backend plugin (without which the splash sound
-# can never play).
+# Fails when a deployed Windows installation holds anything but the launcher and its DLLs, or
+# lacks what the launcher needs at run time beyond its own executable: the Qt libraries beside
+# it, the Windows platform plugin (without which Qt cannot open a window at all) and a multimedia
+# backend plugin (without which the splash sound can never play).
 #
 # Runs as the last step of `cmake --install` on Windows, and on its own:
 #   cmake -DQUILLORA_PREFIX=<install prefix> -P cmake/check_deploy.cmake
@@ -30,6 +30,20 @@ endif()
 file(GLOB_RECURSE media_plugins RELATIVE "${prefix}" "${prefix}/*/multimedia/*mediaplugin.dll")
 if(NOT media_plugins)
     list(APPEND missing "multimedia/*mediaplugin.dll")
+endif()
+
+# Nothing but the launcher and what it loads: no test programs, import libraries or headers.
+file(GLOB_RECURSE everything RELATIVE "${prefix}" "${prefix}/*")
+set(extra "")
+foreach(file IN LISTS everything)
+    # windeployqt may write a qt.conf beside the executable.
+    if(NOT file MATCHES "^bin/(quillora[.]exe|qt[.]conf|([a-z]+/)?[^/]+[.]dll)$")
+        list(APPEND extra "${file}")
+    endif()
+endforeach()
+if(extra)
+    list(JOIN extra ", " extra_text)
+    message(FATAL_ERROR "The installation in ${prefix} holds more than the launcher needs: ${extra_text}")
 endif()
 
 if(missing)

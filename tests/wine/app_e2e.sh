@@ -1,0 +1,182 @@
+#!/usr/bin/env bash
+# The installed Windows launcher under Wine, end to end, on a virtual X server of its own:
+#  1. `cmake --install` of the cross build gives a folder whose bin/quillora.exe runs as it is;
+#  2. the window "My Website" shows its bar's gradient and, once the splash is over, the button;
+#  3. a press goes through ShellExecuteExW: Wine hands https addresses to winebrowser, which
+#     calls xdg-open, here a stand-in that records the address;
+#  4. with the https association removed from the prefix's registry, a press shows the message
+#     "Could not open the website" and writes the shell's error to the console;
+#  5. closing the window ends the process with exit code 0, and the console holds exactly the
+#     lines expected;
+#  6. the splash survives its failing sound (see below) in QUILLORA_SPLASH_RUNS runs in a row
+#     (default 20), each ending in the ready face and a clean exit.
+#
+# Where Wine is not Windows: Wine 8's Media Foundation cannot open the sound's file:///C:/
+# address, so the chime never plays and each run's splash ends through the play request's
+# failure; and Wine's audio driver writes "ALSA lib" lines of its own to standard error when the
+# machine has no sound card, which are not the launcher's and are left out of the console check.
+#
+# Usage: app_e2e.sh BUILD_DIR (the windows-mingw build). Screenshots are left in
+# BUILD_DIR/wine-screenshots/.
+set -euo pipefail
+
+build=$(realpath "$1")
+here=$(cd "$(dirname "$0")" && pwd)
+work=$(mktemp -d)
+export WINEPREFIX=$work/wine
+source "$here/wine_env.sh"
+shots=$build/wine-screenshots
+mkdir -p "$shots"
+
+cleanup() {
+    [[ -n ${app_pid:-} ]] && kill "$app_pid" 2>/dev/null || true
+    "$quillora_wineserver" -k 2>/dev/null || true
+    [[ -n ${xvfb_pid:-} ]] && kill "$xvfb_pid" 2>/dev/null || true
+    rm -rf "$work"
+}
+trap cleanup EXIT
+fail() {
+    echo "FAIL: $*"
+    [[ -f $work/console ]] && { echo "--- console"; cat "$work/console"; }
+    exit 1
+}
+
+# ------------------------------------------------------------------ 1 ----
+cmake --install "$build" --prefix "$work/dist" >/dev/null
+launcher=$work/dist/bin/quillora.exe
+echo "installed: $(cd "$work/dist" && find . -type f | LC_ALL=C sort | tr '\n' ' ')"
+
+for n in $(seq 150 199); do
+    [[ -e /tmp/.X11-unix/X$n || -e /tmp/.X$n-lock ]] && continue
+    Xvfb ":$n" -screen 0 1920x1080x24 -nolisten tcp >/dev/null 2>&1 &
+    xvfb_pid=$!
+    export DISPLAY=":$n"
+    break
+done
+for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+quillora_wine_prefix
+
+mkdir "$work/bin"
+cat >"$work/bin/xdg-open" <<LAUNCHER
+#!/bin/sh
+printf '%s\n' "\$@" >>"$work/opened"
+LAUNCHER
+chmod +x "$work/bin/xdg-open"
+export PATH="$work/bin:$PATH"
+
+# Takes a screenshot of the window and reads it: see screen.py.
+look() {
+    import -window root -crop "${WIDTH}x$HEIGHT+$X+$Y" +repage "$work/shot.png"
+    eval "$(python3 "$here/screen.py" "$work/shot.png" 0 0 "$WIDTH" "$HEIGHT")"
+}
+
+# Starts the installed launcher from a folder of no importance and waits for its window and its
+# ready face. Sets app_pid, window, X, Y, WIDTH, HEIGHT, BUTTON_X and BUTTON_Y.
+start_launcher() {
+    # The pointer away from where the button will be: a hovered button is of a lighter teal.
+    xdotool mousemove 0 0
+    : >"$work/console"
+    (cd "$work" && exec "$quillora_wine" "$launcher") >"$work/console" 2>&1 &
+    app_pid=$!
+    window=""
+    for _ in $(seq 300); do
+        window=$(xdotool search --onlyvisible --name '^My Website$' 2>/dev/null | head -n1 || true)
+        [[ -n $window ]] && break
+        kill -0 "$app_pid" 2>/dev/null || fail "the launcher ended before it showed its window"
+        sleep 0.1
+    done
+    [[ -n $window ]] || fail "no window named \"My Website\""
+    eval "$(xdotool getwindowgeometry --shell "$window")"
+    BUTTON_X=""
+    for _ in $(seq 100); do
+        look
+        [[ -n $BUTTON_X ]] && break
+        sleep 0.2
+    done
+    if [[ -z $BUTTON_X ]]; then
+        import -window root "$shots/failed.png"
+        fail "the ready face never showed its button (window $window at $X,$Y size ${WIDTH}x$HEIGHT; screen in $shots/failed.png)"
+    fi
+}
+
+close_launcher() {
+    python3 "$here/../e2e/close_window.py" "$window"
+    for _ in $(seq 150); do
+        kill -0 "$app_pid" 2>/dev/null || break
+        sleep 0.1
+    done
+    kill -0 "$app_pid" 2>/dev/null && fail "the launcher did not exit after its window was closed"
+    set +e
+    wait "$app_pid"
+    code=$?
+    set -e
+    app_pid=""
+    [[ $code -eq 0 ]] || fail "exit code $code"
+}
+
+press() {
+    xdotool mousemove "$((X + BUTTON_X))" "$((Y + BUTTON_Y))" click 1
+}
+
+# The launcher's own lines: Wine's audio driver's are not.
+console_lines() { grep -v '^ALSA lib ' "$work/console" | tr -d '\r' || true; }
+
+# ------------------------------------------------------------------ 2 ----
+start_launcher
+echo "window $window at $X,$Y size ${WIDTH}x$HEIGHT; button at $BUTTON_X,$BUTTON_Y"
+# The bar's diagonal gradient, teal 800 at the top-left to teal 400 at the bottom-right.
+near() { python3 -c "import sys; a=bytes.fromhex('$1'); b=bytes.fromhex('$2'); sys.exit(max(abs(x-y) for x,y in zip(a,b)) > $3)"; }
+near "$BAR_TOP_LEFT" 00695c 6 || fail "the bar's top-left is #$BAR_TOP_LEFT, not teal 800 (#00695c)"
+near "$BAR_BOTTOM_RIGHT" 26a69a 6 || fail "the bar's bottom-right is #$BAR_BOTTOM_RIGHT, not teal 400 (#26a69a)"
+cp "$work/shot.png" "$shots/ready.png"
+echo "bar gradient and ready face: ok"
+
+# ------------------------------------------------------------------ 3 ----
+press
+for _ in $(seq 100); do [[ -s $work/opened ]] && break; sleep 0.1; done
+[[ -s $work/opened ]] || fail "the press never reached xdg-open"
+opened=$(cat "$work/opened")
+[[ $opened == "https://www.quillora.com" || $opened == "https://www.quillora.com/" ]] ||
+    fail "xdg-open was asked for: $opened"
+echo "press: winebrowser handed xdg-open $opened"
+
+# ------------------------------------------------------------------ 4 ----
+# Without the association the shell has nothing to open https addresses with.
+"$quillora_wine" reg delete 'HKEY_LOCAL_MACHINE\Software\Classes\https' /f >/dev/null 2>&1 ||
+    fail "could not remove the https association"
+"$quillora_wine" reg delete 'HKEY_CURRENT_USER\Software\Classes\https' /f >/dev/null 2>&1 || true
+: >"$work/opened"
+press
+MESSAGE=0
+for _ in $(seq 50); do
+    look
+    [[ $MESSAGE == 1 ]] && break
+    sleep 0.1
+done
+[[ $MESSAGE == 1 ]] || fail "no message at the bottom of the window after a failed open"
+cp "$work/shot.png" "$shots/message.png"
+[[ ! -s $work/opened ]] || fail "xdg-open ran without an association: $(cat "$work/opened")"
+echo "press without association: the message shows"
+
+# ------------------------------------------------------------------ 5 ----
+close_launcher
+mapfile -t lines < <(console_lines)
+expected_sound='Uncaught error: the sound "corporate.mp3" cannot be decoded: '
+[[ ${#lines[@]} -eq 2 ]] || fail "expected 2 console lines, got ${#lines[@]}"
+[[ ${lines[0]} == "$expected_sound"?* ]] || fail "first line: ${lines[0]}"
+[[ ${lines[1]} =~ ^Could\ not\ open\ https://www\.quillora\.com:\ the\ shell\'s\ open\ failed\ with\ error\ [0-9]+$ ]] ||
+    fail "second line: ${lines[1]}"
+printf 'console: %s\n' "${lines[@]}"
+echo "closed: exit code 0"
+
+# ------------------------------------------------------------------ 6 ----
+runs=${QUILLORA_SPLASH_RUNS:-20}
+for run in $(seq "$runs"); do
+    start_launcher
+    close_launcher
+    mapfile -t lines < <(console_lines)
+    [[ ${#lines[@]} -eq 1 && ${lines[0]} == "$expected_sound"?* ]] ||
+        fail "run $run: the console held: ${lines[*]}"
+done
+echo "splash with a failing sound: $runs runs in a row ended in the ready face and exited 0"
+echo "PASS: the Windows launcher under Wine"
