@@ -52,7 +52,7 @@ int runApp(const char *programName, const MyWebsiteLauncherApp &root) {
     if (const QScreen *screen = QGuiApplication::primaryScreen())
         logo::preload(screen->devicePixelRatio());
     const auto logoSettled = qScopeGuard([] { logo::finishPreload(); });
-    const std::future<void> fonts = platform::preloadFontDatabase();
+    const std::unique_ptr<platform::BackgroundJob> fonts = platform::preloadFontDatabase();
     QGuiApplication::setApplicationDisplayName(QString::fromLatin1(MyWebsiteLauncherApp::title));
     // Ties the window to the installed desktop entry (Wayland uses it to find the icon).
     QGuiApplication::setDesktopFileName(QStringLiteral("quillora"));

@@ -8,6 +8,10 @@ namespace quillora::console {
 namespace {
 
 void writeLine(std::FILE *stream, const QString &line) {
+    // The first line may come before main (a failed plug-in registration): the console is attached
+    // here, once, rather than only when the application starts.
+    static const bool attached = (platform::attachParentConsole(), true);
+    static_cast<void>(attached);
     const QByteArray bytes = line.toUtf8();
     std::fwrite(bytes.constData(), 1, static_cast<size_t>(bytes.size()), stream);
     std::fputc('\n', stream);

@@ -5,10 +5,10 @@
 
 namespace quillora::platform {
 
-std::future<void> preloadFontDatabase() {
+std::unique_ptr<BackgroundJob> preloadFontDatabase() {
     // QFontDatabase is thread-safe: the UI thread's first font lookup waits for this one if it
     // comes first.
-    return std::async(std::launch::async, [] { static_cast<void>(QFontDatabase::families()); });
+    return std::make_unique<BackgroundJob>([] { static_cast<void>(QFontDatabase::families()); });
 }
 
 } // namespace quillora::platform

@@ -33,6 +33,25 @@ AudioPlayer *createAudioPlayer() {
 
 void setAudioPlayerFactory(AudioPlayerFactory factory) { factorySlot() = std::move(factory); }
 
+QString QtAudioPlayer::describeMediaError(QMediaPlayer::Error error, const QString &text) {
+    if (!text.trimmed().isEmpty())
+        return text;
+    // Some backends (Windows' Media Foundation among them) give no text: the code is all there is.
+    switch (error) {
+    case QMediaPlayer::ResourceError:
+        return QStringLiteral("the media backend could not open or read it (resource error)");
+    case QMediaPlayer::FormatError:
+        return QStringLiteral("the media backend does not support its format (format error)");
+    case QMediaPlayer::NetworkError:
+        return QStringLiteral("the media backend could not reach it (network error)");
+    case QMediaPlayer::AccessDeniedError:
+        return QStringLiteral("the media backend was denied access to it (access denied)");
+    case QMediaPlayer::NoError:
+        break;
+    }
+    return QStringLiteral("the media backend gave no reason (error code %1)").arg(static_cast<int>(error));
+}
+
 QtAudioPlayer::QtAudioPlayer(QString assetFolder) : assets(std::move(assetFolder)) {
     // Loading the media backend takes tens of milliseconds of the UI thread: it starts once the
     // window's first frame is up, so it never holds that frame back. A play() before then prepares
@@ -129,7 +148,8 @@ void QtAudioPlayer::onMediaStatus(QMediaPlayer::MediaStatus status) {
     case QMediaPlayer::InvalidMedia:
         if (step == Step::Preparing || step == Step::Starting)
             failPending(
-                QStringLiteral("the sound \"%1\" cannot be decoded: %2").arg(currentAsset, player->errorString()));
+                QStringLiteral("the sound \"%1\" cannot be decoded: %2")
+                    .arg(currentAsset, describeMediaError(player->error(), player->errorString())));
         break;
     case QMediaPlayer::EndOfMedia:
         if (step == Step::Playing) {
@@ -155,8 +175,9 @@ void QtAudioPlayer::onPlaybackState(QMediaPlayer::PlaybackState state) {
     }
 }
 
-void QtAudioPlayer::onError(QMediaPlayer::Error, const QString &text) {
-    const QString message = QStringLiteral("the audio player failed on \"%1\": %2").arg(currentAsset, text);
+void QtAudioPlayer::onError(QMediaPlayer::Error error, const QString &text) {
+    const QString message =
+        QStringLiteral("the audio player failed on \"%1\": %2").arg(currentAsset, describeMediaError(error, text));
     if (pending) {
         failPending(message);
         return;

@@ -31,6 +31,9 @@ public:
     // Copies the bundled asset into the temporary folder, once per process, atomically. Returns
     // the file's path; throws PlatformError when the asset is missing or the copy fails.
     static QString cachedCopy(const QString &assetFolder, const QString &assetName);
+    // The backend's text for an error, or where it gives none, a phrase for the error's code, so
+    // that a failure line always ends with a reason.
+    static QString describeMediaError(QMediaPlayer::Error error, const QString &text);
 
 private:
     void prepareNativePlayer();

@@ -8,7 +8,10 @@ QCoro::Task<bool> openUrl(QString url) {
     UrlOpener *opener = UrlOpenerSlot::current();
     if (!opener)
         throw PlatformError(QStringLiteral("no URL opener is registered"));
-    const std::optional<bool> answer = co_await opener->launch(url);
+    // A named task, not a temporary in the co_await: GCC 12 (mingw-w64) destroyed a garbage task
+    // when a temporary awaited there threw.
+    QCoro::Task<std::optional<bool>> launching = opener->launch(url);
+    const std::optional<bool> answer = co_await launching;
     if (!answer)
         throw PlatformError(QStringLiteral("the URL opener answered without a value for %1").arg(url));
     co_return *answer;

@@ -37,7 +37,10 @@ QCoro::Task<> HomeScreenState::_startSplashSequence() {
     _isSplashing = true;
     _animationController->repeat();
     try {
-        co_await _audioPlayer->play(QString::fromLatin1(splashSound));
+        // A named task, not a temporary in the co_await: GCC 12's code for a temporary awaited
+        // inside try destroyed a garbage task when the play request threw (seen with mingw-w64).
+        QCoro::Task<> playing = _audioPlayer->play(QString::fromLatin1(splashSound));
+        co_await playing;
     } catch (...) {
         if (!self || !mounted())
             co_return;
@@ -74,7 +77,8 @@ QCoro::Task<> HomeScreenState::_launchWebsite() {
         throw PlatformError(QStringLiteral("the website address is not valid: %1").arg(address.errorString()));
     // The screen can leave the view tree, and its state be destroyed, while the opener decides.
     const QPointer<HomeScreenState> self(this);
-    const bool opened = co_await openUrl(address.toString(QUrl::FullyEncoded));
+    QCoro::Task<bool> opening = openUrl(address.toString(QUrl::FullyEncoded));
+    const bool opened = co_await opening;
     if (opened || !self || !mounted())
         co_return;
     MessageHost *host = MessageHost::of(context());

@@ -1,6 +1,7 @@
 #include "screens/logo_image.h"
 
 #include "app/theme.h"
+#include "platform/background_job.h"
 #include "platform/console.h"
 
 #include <QBuffer>
@@ -11,7 +12,7 @@
 
 #include <algorithm>
 #include <cmath>
-#include <future>
+#include <memory>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -57,9 +58,20 @@ std::optional<Decoded> &cache() {
     return decoded;
 }
 
-// A decode started by preload(), not yet taken.
-std::future<Loaded> &pending() {
-    static std::future<Loaded> loading;
+// A decode started by preload(), not yet taken: the job, and where it puts what it read.
+struct Pending {
+    std::unique_ptr<platform::BackgroundJob> job;
+    std::shared_ptr<Loaded> loaded;
+
+    bool valid() const { return job != nullptr; }
+    Loaded take() {
+        job.reset();
+        return std::move(*std::exchange(loaded, nullptr));
+    }
+};
+
+Pending &pending() {
+    static Pending loading;
     return loading;
 }
 
@@ -110,7 +122,7 @@ Decoded &decoded() {
     auto &slot = cache();
     if (slot)
         return *slot;
-    Loaded loaded = pending().valid() ? pending().get() : load(sourceKey(), 0.0);
+    Loaded loaded = pending().valid() ? pending().take() : load(sourceKey(), 0.0);
     slot.emplace();
     if (loaded.image.isNull()) {
         console::debugPrint(QStringLiteral("The logo \"%1\" could not be loaded (%2); a plain mark is shown instead.")
@@ -165,18 +177,21 @@ QPixmap placeholder(qreal ratio) {
 void preload(qreal ratio) {
     if (cache() || pending().valid())
         return;
-    pending() = std::async(std::launch::async, load, sourceKey(), ratio);
+    auto loaded = std::make_shared<Loaded>();
+    pending().loaded = loaded;
+    pending().job = std::make_unique<platform::BackgroundJob>(
+        [loaded, key = sourceKey(), ratio] { *loaded = load(key, ratio); });
 }
 
 void finishPreload() {
     if (pending().valid())
-        pending().wait();
+        pending().job->wait();
 }
 
 void setSource(const QString &key) {
     // A decode still under way is of the old source: wait for it, and drop it.
     finishPreload();
-    pending() = {};
+    pending() = Pending();
     sourceKey() = key.isEmpty() ? QString::fromLatin1(defaultSource) : key;
     cache().reset();
 }

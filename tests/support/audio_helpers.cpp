@@ -10,7 +10,8 @@ std::shared_ptr<PlayRun> startPlay(AudioPlayer &player, const QString &assetName
     auto run = std::make_shared<PlayRun>();
     runDetached([](AudioPlayer &p, QString name, std::shared_ptr<PlayRun> r) -> QCoro::Task<> {
         try {
-            co_await p.play(name);
+            QCoro::Task<> playing = p.play(name);
+            co_await playing;
         } catch (const std::exception &e) {
             r->error = QString::fromUtf8(e.what());
         }

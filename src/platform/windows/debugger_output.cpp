@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <utility>
 
 namespace quillora::platform {
 namespace {
@@ -43,6 +44,10 @@ void writeDebuggerLine(const std::wstring &line) {
 }
 
 void attachParentConsole() {
+    // Attaching twice would reopen the streams a second time.
+    static bool done = false;
+    if (std::exchange(done, true))
+        return;
     const bool outputRedirected = redirected(STD_OUTPUT_HANDLE);
     const bool errorRedirected = redirected(STD_ERROR_HANDLE);
     if (outputRedirected && errorRedirected)
