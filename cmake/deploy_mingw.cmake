@@ -23,20 +23,37 @@ install(CODE "
         file(INSTALL \"\${plugin}\" DESTINATION \"\${bin}/\${folder}\")
         list(APPEND modules \"\${plugin}\")
     endforeach()
+    # The resolver looks for each DLL by its lower-cased name, which on Linux's case-sensitive
+    # file systems misses Qt6Core.dll and the like: it searches lower-case links to Qt's DLLs,
+    # and what it finds is installed under the real names.
+    set(aliases \"${CMAKE_CURRENT_BINARY_DIR}/dll-aliases\")
+    file(REMOVE_RECURSE \"\${aliases}\")
+    file(MAKE_DIRECTORY \"\${aliases}\")
+    file(GLOB qt_dlls \"${QT6_INSTALL_PREFIX}/${QT6_INSTALL_BINS}/*.dll\")
+    foreach(dll IN LISTS qt_dlls)
+        get_filename_component(name \"\${dll}\" NAME)
+        string(TOLOWER \"\${name}\" name)
+        file(CREATE_LINK \"\${dll}\" \"\${aliases}/\${name}\" SYMBOLIC)
+    endforeach()
     set(CMAKE_GET_RUNTIME_DEPENDENCIES_PLATFORM windows+pe)
     set(CMAKE_GET_RUNTIME_DEPENDENCIES_TOOL objdump)
     set(CMAKE_GET_RUNTIME_DEPENDENCIES_COMMAND \"${CMAKE_OBJDUMP}\")
     file(GET_RUNTIME_DEPENDENCIES
         EXECUTABLES \"$<TARGET_FILE:quillora>\"
         MODULES \${modules}
-        DIRECTORIES \"${QT6_INSTALL_PREFIX}/${QT6_INSTALL_BINS}\" ${QUILLORA_MINGW_RUNTIME_DIRS}
+        DIRECTORIES \"\${aliases}\" ${QUILLORA_MINGW_RUNTIME_DIRS}
         RESOLVED_DEPENDENCIES_VAR resolved
         UNRESOLVED_DEPENDENCIES_VAR unresolved
         # Windows' own DLLs are on every Windows machine and are never shipped.
         PRE_INCLUDE_REGEXES \"^(qt6|lib).*\\\\.dll$\"
-        PRE_EXCLUDE_REGEXES \".*\"
+        PRE_EXCLUDE_REGEXES \".*\")
     if(unresolved)
         message(FATAL_ERROR \"The launcher needs DLLs that were not found: \${unresolved}\")
     endif()
-    file(INSTALL \${resolved} DESTINATION \"\${bin}\" FOLLOW_SYMLINK_CHAIN)
+    set(dlls)
+    foreach(dll IN LISTS resolved)
+        file(REAL_PATH \"\${dll}\" dll)
+        list(APPEND dlls \"\${dll}\")
+    endforeach()
+    file(INSTALL \${dlls} DESTINATION \"\${bin}\")
 ")
