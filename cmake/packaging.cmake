@@ -24,10 +24,20 @@ if(WIN32)
     # Only the application's own install rules; a dependency's rules (headers, static libraries)
     # never reach the setup program.
     set(CPACK_INSTALL_CMAKE_PROJECTS "${CMAKE_BINARY_DIR};quillora;Unspecified;/")
+    # CPack strips the executable; the deployed DLLs come with their symbols (libstdc++ alone is
+    # over 20 MB with them), which no user's machine needs.
+    install(CODE "
+        if(CMAKE_INSTALL_DO_STRIP)
+            file(GLOB_RECURSE dlls \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/*.dll\")
+            foreach(dll IN LISTS dlls)
+                execute_process(COMMAND \"${CMAKE_STRIP}\" --strip-unneeded \"\${dll}\" COMMAND_ERROR_IS_FATAL ANY)
+            endforeach()
+        endif()
+    ")
 
     # A 64-bit installer: it sees the 64-bit Program Files and the 64-bit registry, where a 64-bit
     # program belongs, and needs no 32-bit subsystem to run.
-    set(CPACK_NSIS_EXECUTABLE_PRE_ARGUMENTS "-XTarget amd64-unicode")
+    set(CPACK_NSIS_DEFINES "  Target amd64-unicode")
 
     # Per machine: C:\Program Files\Quillora, writable by administrators only, so no user can
     # replace the executable or a DLL that every user of the machine starts. The installer asks
