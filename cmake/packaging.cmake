@@ -24,16 +24,18 @@ if(WIN32)
     # Only the application's own install rules; a dependency's rules (headers, static libraries)
     # never reach the setup program.
     set(CPACK_INSTALL_CMAKE_PROJECTS "${CMAKE_BINARY_DIR};quillora;Unspecified;/")
-    # CPack strips the executable; the deployed DLLs come with their symbols (libstdc++ alone is
-    # over 20 MB with them), which no user's machine needs.
-    install(CODE "
-        if(CMAKE_INSTALL_DO_STRIP)
-            file(GLOB_RECURSE dlls \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/*.dll\")
-            foreach(dll IN LISTS dlls)
-                execute_process(COMMAND \"${CMAKE_STRIP}\" --strip-unneeded \"\${dll}\" COMMAND_ERROR_IS_FATAL ANY)
-            endforeach()
-        endif()
-    ")
+    if(MINGW AND CMAKE_STRIP)
+        # CPack strips the executable; the deployed DLLs come with their symbols (libstdc++ alone
+        # is over 20 MB with them), which no user's machine needs.
+        install(CODE "
+            if(CMAKE_INSTALL_DO_STRIP)
+                file(GLOB_RECURSE dlls \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/*.dll\")
+                foreach(dll IN LISTS dlls)
+                    execute_process(COMMAND \"${CMAKE_STRIP}\" --strip-unneeded \"\${dll}\" COMMAND_ERROR_IS_FATAL ANY)
+                endforeach()
+            endif()
+        ")
+    endif()
 
     # A 64-bit installer: it sees the 64-bit Program Files and the 64-bit registry, where a 64-bit
     # program belongs, and needs no 32-bit subsystem to run.
@@ -64,9 +66,9 @@ if(WIN32)
     set(CPACK_NSIS_IGNORE_LICENSE_PAGE ON)
     set(CPACK_NSIS_MODIFY_PATH OFF)
 
-    # The installer also records its folder under HKLM\Software\Quillora\Quillora; the uninstaller
-    # removes that key itself at the end, but leaves the vendor key above it. Both go here,
-    # the vendor key only when nothing else of the vendor's is in it.
+    # The installer also records its folder under HKLM\Software\Quillora\Quillora. CPack's
+    # uninstaller removes that key but leaves the vendor key above it: both go here, the vendor
+    # key only when nothing else of the vendor's is in it.
     set(CPACK_NSIS_EXTRA_UNINSTALL_COMMANDS [[
   DeleteRegKey SHCTX "Software\Quillora\Quillora"
   DeleteRegKey /ifempty SHCTX "Software\Quillora"]])
