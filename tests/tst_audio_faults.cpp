@@ -8,6 +8,7 @@
 #include "platform/screen_state.h"
 #include "platform/uncaught_errors.h"
 #include "screens/home_screen_state.h"
+#include "support/wine.h"
 #include "support/audio_helpers.h"
 #include "support/console_capture.h"
 #include "support/fake_time.h"
@@ -74,6 +75,8 @@ private slots:
     void brokenSounds() {
         QFETCH(QString, asset);
         QFETCH(QString, error);
+        if (error.isEmpty())
+            QUILLORA_SKIP_UNDER_WINE("Media Foundation in Wine 8 cannot open the copied sound's file:///C:/ address (error 0x80070003), so no MP3 plays");
         ConsoleCapture console;
         auto *player = new QtAudioPlayer(assets.path());
         QSignalSpy completed(player, &AudioPlayer::completed);
@@ -117,16 +120,18 @@ private slots:
         auto *player = new QtAudioPlayer();
         auto run = startPlay(*player, "corporate.mp3");
         QTRY_VERIFY_WITH_TIMEOUT(run->finished, 35000);
-        QCOMPARE(run->error, QString());
         QFile written(copy);
         QVERIFY(written.open(QIODevice::ReadOnly));
         QCOMPARE(written.readAll(), sound);
         player->release();
+        QUILLORA_SKIP_UNDER_WINE("Media Foundation in Wine 8 cannot open the copied sound's file:///C:/ address (error 0x80070003), so no MP3 plays");
+        QCOMPARE(run->error, QString());
     }
 
     // An error while playing has no subscriber to take it: one console line, however often the
     // backend repeats it, and no completion.
     void errorWhilePlayingIsReportedOnce() {
+        QUILLORA_SKIP_UNDER_WINE("Media Foundation in Wine 8 cannot open the copied sound's file:///C:/ address (error 0x80070003), so no MP3 plays");
         ConsoleCapture console;
         auto *player = new QtAudioPlayer();
         auto run = startPlay(*player, "corporate.mp3");
@@ -144,6 +149,7 @@ private slots:
     // A 30 s sound with the real player: the fallback ends the splash 10 s after playback started
     // and stops the sound.
     void longSoundIsCutByTheFallback() {
+        QUILLORA_SKIP_UNDER_WINE("Media Foundation in Wine 8 cannot open the copied sound's file:///C:/ address (error 0x80070003), so no MP3 plays");
         FakeTimeSource time;
         QPointer<QtAudioPlayer> made;
         setAudioPlayerFactory([&] { return made = new QtAudioPlayer(assets.path()); });

@@ -15,7 +15,11 @@ shift
 results=$(mktemp --suffix=.txt)
 trap 'rm -f "$results"' EXIT
 
-"$quillora_wine" "$program" -platform offscreen -o "Z:$results,txt" "$@" </dev/null
+arguments=()
+if [[ -n ${QUILLORA_QT_PLATFORM-offscreen} ]]; then
+    arguments+=(-platform "${QUILLORA_QT_PLATFORM-offscreen}")
+fi
+"$quillora_wine" "$program" "${arguments[@]}" -o "Z:$results,txt" "$@" </dev/null
 code=$?
 cat "$results"
 if ! grep -q '^Totals: ' "$results"; then

@@ -2,7 +2,9 @@
 
 #include "platform/console.h"
 #include "platform/deferred.h"
+#include "platform/platform_error.h"
 #include "platform/windows/shell_open.h"
+#include "platform/windows/shell_url_opener.h"
 
 #include <QCoreApplication>
 #include <QObject>
@@ -26,15 +28,23 @@ struct PortLink {
 
 // Receives the shell's answer on the UI thread and hands it to the waiting launch. It belongs to
 // the application object, so a shell that answers only after the window has closed and the
-// application has gone finds no port and drops its answer.
+// application has gone finds no port and drops its answer; the launch still waiting is told so.
 class AnswerPort final : public QObject {
 public:
-    explicit AnswerPort(QObject *parent) : QObject(parent), link(std::make_shared<PortLink>()) { link->port = this; }
+    AnswerPort(QObject *parent, QString address)
+        : QObject(parent), url(std::move(address)), link(std::make_shared<PortLink>()) {
+        link->port = this;
+    }
     ~AnswerPort() override {
-        const std::lock_guard guard(link->lock);
-        link->port = nullptr;
+        {
+            const std::lock_guard guard(link->lock);
+            link->port = nullptr;
+        }
+        answer.reject(std::make_exception_ptr(
+            PlatformError(QStringLiteral("the application ended before the shell answered for %1").arg(url))));
     }
 
+    const QString url;
     Deferred<bool> answer;
     const std::shared_ptr<PortLink> link;
 };
@@ -45,12 +55,14 @@ public:
 // waited for: the application exits without it when the shell is slow.
 class ShellUrlOpener final : public UrlOpener {
 public:
+    explicit ShellUrlOpener(platform::ShellOpenFunction shellOpen) : shell(std::move(shellOpen)) {}
+
     QCoro::Task<std::optional<bool>> launch(QString url) override {
-        auto *port = new AnswerPort(QCoreApplication::instance());
+        auto *port = new AnswerPort(QCoreApplication::instance(), url);
         auto answer = port->answer.future();
-        QThread *worker = QThread::create([link = port->link, url] {
+        QThread *worker = QThread::create([link = port->link, shell = shell, url] {
             unsigned long error = 0;
-            const bool opened = platform::shellOpen(url.toStdWString(), &error);
+            const bool opened = shell(url.toStdWString(), &error);
             const std::lock_guard guard(link->lock);
             if (!link->port)
                 return;
@@ -71,10 +83,23 @@ public:
         worker->start();
         co_return co_await answer;
     }
+
+private:
+    const platform::ShellOpenFunction shell;
 };
 
 } // namespace
 
-std::unique_ptr<UrlOpener> makeDesktopUrlOpener() { return std::make_unique<ShellUrlOpener>(); }
+namespace platform {
+std::unique_ptr<UrlOpener> makeShellUrlOpener(ShellOpenFunction shell) {
+    return std::make_unique<ShellUrlOpener>(std::move(shell));
+}
+} // namespace platform
+
+std::unique_ptr<UrlOpener> makeDesktopUrlOpener() {
+    return platform::makeShellUrlOpener([](const std::wstring &url, unsigned long *error) {
+        return platform::shellOpen(url, error);
+    });
+}
 
 } // namespace quillora
