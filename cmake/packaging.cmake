@@ -1,0 +1,119 @@
+# Packages made by CPack from the install rules: a Debian package on Linux, an NSIS setup program
+# for the Windows (cross) build. `scripts/package` runs cpack in the build folders and copies the
+# results to dist/. The version is the project's, set once in project().
+
+set(CPACK_PACKAGE_NAME quillora)
+set(CPACK_PACKAGE_VENDOR Quillora)
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Launcher for the Quillora web service")
+set(CPACK_PACKAGE_HOMEPAGE_URL "https://www.quillora.com")
+set(QUILLORA_PACKAGE_MAINTAINER "Quillora launcher team <launcher@quillora.com>" CACHE STRING
+    "Maintainer named in the packages (Debian's Maintainer field, the installer's contact)")
+set(CPACK_PACKAGE_CONTACT "${QUILLORA_PACKAGE_MAINTAINER}")
+# Values reach the generators exactly as written here, backslashes of Windows paths included.
+set(CPACK_VERBATIM_VARIABLES ON)
+set(CPACK_STRIP_FILES ON)
+set(CPACK_PACKAGE_DIRECTORY ${CMAKE_BINARY_DIR}/packages)
+# Whatever the umask of the machine that builds the package, directories in it are 0755.
+set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
+    OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+
+if(WIN32)
+    set(CPACK_GENERATOR NSIS)
+    set(CPACK_PACKAGE_FILE_NAME "quillora-${PROJECT_VERSION}-win64-setup")
+    # Only the application's own install rules; a dependency's rules (headers, static libraries)
+    # never reach the setup program.
+    set(CPACK_INSTALL_CMAKE_PROJECTS "${CMAKE_BINARY_DIR};quillora;Unspecified;/")
+    if(MINGW AND CMAKE_STRIP)
+        # CPack strips the executable; the deployed DLLs come with their symbols (libstdc++ alone
+        # is over 20 MB with them), which no user's machine needs.
+        install(CODE "
+            if(CMAKE_INSTALL_DO_STRIP)
+                file(GLOB_RECURSE dlls \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/*.dll\")
+                foreach(dll IN LISTS dlls)
+                    execute_process(COMMAND \"${CMAKE_STRIP}\" --strip-unneeded \"\${dll}\" COMMAND_ERROR_IS_FATAL ANY)
+                endforeach()
+            endif()
+        ")
+    endif()
+
+    # A 64-bit installer: it sees the 64-bit Program Files and the 64-bit registry, where a 64-bit
+    # program belongs, and needs no 32-bit subsystem to run.
+    set(CPACK_NSIS_DEFINES "  Target amd64-unicode")
+
+    # Per machine: C:\Program Files\Quillora, writable by administrators only, so no user can
+    # replace the executable or a DLL that every user of the machine starts. The installer asks
+    # for elevation and puts the shortcut in the all-users Start menu.
+    set(CPACK_NSIS_INSTALL_ROOT "$PROGRAMFILES64")
+    set(CPACK_PACKAGE_INSTALL_DIRECTORY Quillora)
+    # One fixed key, without the version, so an upgrade finds and replaces the installed version.
+    set(CPACK_PACKAGE_INSTALL_REGISTRY_KEY Quillora)
+    set(CPACK_NSIS_ENABLE_UNINSTALL_BEFORE_INSTALL ON)
+    set(CPACK_NSIS_PACKAGE_NAME Quillora)
+
+    # "Apps & features": the application's title, the publisher, the version and the logo.
+    set(CPACK_NSIS_DISPLAY_NAME "My Website")
+    set(CPACK_NSIS_INSTALLED_ICON_NAME "bin\\quillora.exe")
+    set(CPACK_NSIS_URL_INFO_ABOUT "${CPACK_PACKAGE_HOMEPAGE_URL}")
+    set(CPACK_NSIS_HELP_LINK "${CPACK_PACKAGE_HOMEPAGE_URL}")
+    set(CPACK_NSIS_CONTACT "${QUILLORA_PACKAGE_MAINTAINER}")
+
+    # The Start-menu entry, "My Website"; its icon is the executable's own, the logo.
+    set(CPACK_PACKAGE_EXECUTABLES quillora "My Website")
+    set(CPACK_NSIS_MUI_ICON ${CMAKE_CURRENT_SOURCE_DIR}/assets/quillora.ico)
+    set(CPACK_NSIS_MUI_UNIICON ${CMAKE_CURRENT_SOURCE_DIR}/assets/quillora.ico)
+    set(CPACK_NSIS_MANIFEST_DPI_AWARE ON)
+    set(CPACK_NSIS_IGNORE_LICENSE_PAGE ON)
+    set(CPACK_NSIS_MODIFY_PATH OFF)
+
+    # The installer also records its folder under HKLM\Software\Quillora\Quillora. CPack's
+    # uninstaller removes that key but leaves the vendor key above it: both go here, the vendor
+    # key only when nothing else of the vendor's is in it.
+    set(CPACK_NSIS_EXTRA_UNINSTALL_COMMANDS [[
+  DeleteRegKey SHCTX "Software\Quillora\Quillora"
+  DeleteRegKey /ifempty SHCTX "Software\Quillora"]])
+else()
+    set(CPACK_GENERATOR DEB)
+    set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+    set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+    set(CPACK_DEBIAN_PACKAGE_SECTION web)
+    set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+    set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${QUILLORA_PACKAGE_MAINTAINER}")
+    set(CPACK_DEBIAN_PACKAGE_DESCRIPTION [[
+Quillora's launcher opens one window, "My Website", shows a short branded
+splash (the Quillora logo turns while a chime plays) and then offers one
+button that opens the Quillora website in the system's web browser.]])
+    # The libraries come from the binary itself; the plugins it loads at run time do not show in
+    # it: Qt's X11/Wayland platform plugins (without one no window opens; libqt6gui6 only
+    # recommends them) and GStreamer's MP3 decoder for the chime.
+    set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+    set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, gstreamer1.0-plugins-good")
+    set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
+    set(CPACK_DEBIAN_COMPRESSION_TYPE xz)
+
+    # What Debian requires of every package beyond the program: the copyright file, the changelog
+    # and a manual page. A component of its own, left out of a plain `cmake --install`.
+    configure_file(packaging/linux/changelog.in debian-doc/changelog @ONLY)
+    set(quillora_debian_files
+        ${CMAKE_CURRENT_BINARY_DIR}/debian-doc/changelog
+        ${CMAKE_CURRENT_SOURCE_DIR}/packaging/linux/quillora.1)
+    foreach(input IN LISTS quillora_debian_files)
+        get_filename_component(name ${input} NAME)
+        # -n: no name or time stamp in the header, so the package's bytes do not depend on when
+        # it was built.
+        add_custom_command(OUTPUT debian-doc/${name}.gz
+            COMMAND gzip -9nc ${input} > debian-doc/${name}.gz
+            DEPENDS ${input} VERBATIM)
+    endforeach()
+    add_custom_target(quillora_debian_doc ALL
+        DEPENDS debian-doc/changelog.gz debian-doc/quillora.1.gz)
+    install(FILES packaging/linux/copyright ${CMAKE_CURRENT_BINARY_DIR}/debian-doc/changelog.gz
+        DESTINATION ${CMAKE_INSTALL_DOCDIR} COMPONENT debian EXCLUDE_FROM_ALL)
+    install(FILES ${CMAKE_CURRENT_BINARY_DIR}/debian-doc/quillora.1.gz
+        DESTINATION ${CMAKE_INSTALL_MANDIR}/man1 COMPONENT debian EXCLUDE_FROM_ALL)
+    set(CPACK_INSTALL_CMAKE_PROJECTS
+        "${CMAKE_BINARY_DIR};quillora;Unspecified;/"
+        "${CMAKE_BINARY_DIR};quillora;debian;/")
+endif()
+
+include(CPack)

@@ -1,0 +1,119 @@
+#!/usr/bin/env bash
+# Installs the Debian package on this machine the way a user does (apt-get install ./file.deb),
+# checks what it put where, starts the installed launcher until its window shows and closes it,
+# then purges the package and checks that none of its files is left.
+# Needs root (or sudo): CI runs it on a throwaway machine. A quillora package already installed
+# here is purged first.
+# Usage: deb_install.sh dist/quillora_<version>_amd64.deb
+set -euo pipefail
+
+deb=$(realpath "$1")
+here=$(cd "$(dirname "$0")" && pwd)
+work=$(mktemp -d)
+cleanup() {
+    [[ -n "${app_pid:-}" ]] && kill "$app_pid" 2>/dev/null || true
+    rm -rf "$work"
+}
+trap cleanup EXIT
+fail() {
+    printf 'deb_install: FAIL: %s\n' "$*" >&2
+    exit 1
+}
+
+sudo=""
+[[ $(id -u) -eq 0 ]] || sudo="sudo"
+export DEBIAN_FRONTEND=noninteractive
+# Another apt-get on the machine holds the lock for a while; wait for it rather than fail.
+apt=($sudo apt-get -y -qq -o DPkg::Lock::Timeout=600)
+
+if dpkg-query -W -f='${Status}' quillora 2>/dev/null | grep -q "ok installed"; then
+    echo "deb_install: purging the quillora package installed before"
+    "${apt[@]}" purge quillora >/dev/null
+fi
+
+# --- the control data ---
+fields=$(dpkg-deb --field "$deb" Package Version Architecture Depends Maintainer Section Description)
+echo "$fields" | sed 's/^/deb_install:   /'
+[[ $(dpkg-deb --field "$deb" Package) == quillora ]] || fail "the package is not named quillora"
+[[ $(dpkg-deb --field "$deb" Architecture) == amd64 ]] || fail "the package is not for amd64"
+depends=$(dpkg-deb --field "$deb" Depends)
+# From the binary's libraries, and the plugins it loads at run time.
+for dependency in libqt6widgets6 libqt6multimedia6 libc6 qt6-qpa-plugins gstreamer1.0-plugins-good; do
+    grep -Eq "(^|, )$dependency( |,|$)" <<<"$depends" || fail "Depends lacks $dependency: $depends"
+done
+for field in Maintainer Section Description; do
+    [[ -n $(dpkg-deb --field "$deb" "$field") ]] || fail "the $field field is empty"
+done
+
+# --- lintian: no errors ---
+lintian_user=()
+# lintian warns when it runs as root; it needs no privileges.
+[[ $(id -u) -eq 0 ]] && id nobody >/dev/null 2>&1 && lintian_user=(setpriv --reuid=nobody --regid=nogroup --clear-groups)
+cp "$deb" "$work/"
+chmod 755 "$work"
+lintian_output=$("${lintian_user[@]}" lintian --fail-on error "$work/$(basename "$deb")") ||
+    fail "lintian reports errors: $lintian_output"
+echo "deb_install: lintian: ${lintian_output:-no tags}"
+
+# --- install ---
+"${apt[@]}" install --no-install-recommends "$deb" >/dev/null
+dpkg-query -W -f='${Status}' quillora | grep -q "install ok installed" || fail "apt-get did not install it"
+dpkg -L quillora | sort >"$work/files"
+for path in /usr/bin/quillora /usr/share/applications/quillora.desktop \
+    /usr/share/icons/hicolor/256x256/apps/quillora.png /usr/share/doc/quillora/copyright; do
+    grep -qxF "$path" "$work/files" || fail "the package does not install $path"
+    [[ -e $path ]] || fail "$path is not there after the installation"
+done
+[[ -x /usr/bin/quillora ]] || fail "/usr/bin/quillora is not executable"
+validation=$(desktop-file-validate /usr/share/applications/quillora.desktop 2>&1) &&
+    [[ -z $validation ]] || fail "desktop-file-validate: $validation"
+grep -qx "Name=My Website" /usr/share/applications/quillora.desktop || fail "the desktop entry is not named My Website"
+[[ $(command -v quillora) == /usr/bin/quillora ]] || fail "quillora on PATH is $(command -v quillora)"
+echo "deb_install: installed $(wc -l <"$work/files") paths; desktop entry valid"
+
+# --- the installed launcher starts and shows its window ---
+cat >"$work/start.sh" <<'START'
+#!/usr/bin/env bash
+# Runs inside xvfb-run: starts the installed launcher by name, waits for its window, closes it.
+set -euo pipefail
+cd "$1"
+quillora >stdout 2>stderr &
+app_pid=$!
+window=$(timeout 30 xdotool search --sync --name '^My Website$' | head -n1) || true
+if [[ -z $window ]]; then
+    echo "no window named \"My Website\"" >&2
+    kill "$app_pid" 2>/dev/null || true
+    cat stderr >&2
+    exit 1
+fi
+echo "window $window"
+python3 "$2" "$window"
+for _ in $(seq 100); do
+    kill -0 "$app_pid" 2>/dev/null || break
+    sleep 0.1
+done
+if kill -0 "$app_pid" 2>/dev/null; then
+    kill "$app_pid"
+    echo "the launcher did not exit after its window was closed" >&2
+    exit 1
+fi
+wait "$app_pid" || { echo "the launcher exited with $?" >&2; cat stderr >&2; exit 1; }
+START
+chmod +x "$work/start.sh"
+env -u QT_QPA_PLATFORM -u QT_MEDIA_BACKEND -u LD_LIBRARY_PATH -u QT_PLUGIN_PATH \
+    xvfb-run -a -s "-screen 0 1280x800x24 -nolisten tcp" "$work/start.sh" "$work" "$here/../e2e/close_window.py" ||
+    fail "the installed launcher did not show its window and exit cleanly"
+echo "deb_install: /usr/bin/quillora showed \"My Website\" and exited 0 when it was closed"
+
+# --- remove: nothing of it is left ---
+"${apt[@]}" purge quillora >/dev/null
+! dpkg-query -W -f='${Status}' quillora 2>/dev/null | grep -q "ok installed" || fail "the package is still installed"
+left=()
+while IFS= read -r path; do
+    # Directories such as /usr/share/icons belong to other packages as well.
+    [[ -d $path ]] && continue
+    [[ -e $path || -L $path ]] && left+=("$path")
+done <"$work/files"
+[[ -d /usr/share/doc/quillora ]] && left+=(/usr/share/doc/quillora)
+((${#left[@]} == 0)) || fail "left after purge: ${left[*]}"
+echo "deb_install: PASS: installed, started, purged; nothing left"

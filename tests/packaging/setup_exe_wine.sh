@@ -1,0 +1,125 @@
+#!/usr/bin/env bash
+# Tries the Windows setup program under Wine, in a fresh prefix of its own, the way an
+# administrator scripts it: a silent install (/S); the files, the Start-menu shortcut and the
+# "Apps & features" entry are there; the installed launcher starts and shows its window; a silent
+# uninstall; nothing of ours is left (files, shortcut, registry keys).
+# Runs itself on a virtual X server. No WINEPATH: the installed launcher must find every DLL it
+# needs in its own folder.
+# Usage: setup_exe_wine.sh dist/quillora-<version>-win64-setup.exe
+set -euo pipefail
+
+setup=$(realpath "$1")
+here=$(cd "$(dirname "$0")" && pwd)
+if [[ -z ${QUILLORA_XVFB:-} ]]; then
+    exec env QUILLORA_XVFB=1 xvfb-run -a -s "-screen 0 1280x800x24 -nolisten tcp" "$0" "$@"
+fi
+
+version=$(basename "$setup" | sed -n 's/^quillora-\(.*\)-win64-setup\.exe$/\1/p')
+[[ -n $version ]] || { echo "setup_exe_wine: not a setup program's name: $setup" >&2; exit 2; }
+
+work=$(mktemp -d)
+export WINEPREFIX=$work/prefix WINEARCH=win64 WINEDEBUG=-all
+# No Mono or Gecko (their installers would ask for a download), and no menu entries or file
+# associations written into this machine's own desktop for the shortcut the installer makes.
+export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
+unset WINEPATH
+wine=$(command -v wine || echo /usr/lib/wine/wine64)
+wineserver=$(command -v wineserver || echo /usr/lib/wine/wineserver)
+cleanup() {
+    [[ -n "${app_pid:-}" ]] && kill "$app_pid" 2>/dev/null || true
+    "$wineserver" -k 2>/dev/null || true
+    rm -rf "$work"
+}
+trap cleanup EXIT
+fail() {
+    printf 'setup_exe_wine: FAIL: %s\n' "$*" >&2
+    exit 1
+}
+# `wine reg` prints CRLF lines.
+reg_query() { "$wine" reg query "$@" 2>/dev/null | tr -d '\r'; }
+
+"$wine" wineboot --init >/dev/null 2>&1
+"$wineserver" -w
+drive_c=$WINEPREFIX/drive_c
+programs=$drive_c/ProgramData/Microsoft/Windows/"Start Menu"/Programs
+[[ -d $programs ]] || fail "the fresh prefix has no all-users Start menu at $programs"
+snapshot() { (cd "$drive_c" && find . -path ./windows -prune -o -print | sort); }
+snapshot >"$work/before"
+
+# --- silent install ---
+"$wine" "$setup" /S
+"$wineserver" -w
+app="$drive_c/Program Files/Quillora"
+for file in bin/quillora.exe bin/Qt6Core.dll bin/Qt6Gui.dll bin/Qt6Widgets.dll bin/Qt6Multimedia.dll \
+    bin/platforms/qwindows.dll bin/libstdc++-6.dll bin/libgcc_s_seh-1.dll bin/libwinpthread-1.dll \
+    Uninstall.exe; do
+    [[ -f $app/$file ]] || fail "the installation lacks $file"
+done
+ls "$app"/bin/multimedia/*.dll >/dev/null 2>&1 || fail "the installation has no multimedia backend plugin"
+extra=$(cd "$app" && find . -type f \( -iname 'tst_*' -o -iname 'bench*' -o -iname 'bare_*' -o -name '*.a' \
+    -o -name '*.h' -o -name '*.cmake' -o -iname '*.pdb' \) | sort)
+[[ -z $extra ]] || fail "the installation holds files that are not the launcher's: $extra"
+echo "setup_exe_wine: installed $(cd "$app" && find . -type f | wc -l) files in C:\\Program Files\\Quillora"
+
+# The Start-menu entry, for all users, pointing at the installed launcher.
+shortcut=$(find "$programs" -name 'My Website.lnk' | head -n1)
+[[ -n $shortcut ]] || fail "no \"My Website\" shortcut in the all-users Start menu: $(cd "$programs" && find . | tr '\n' ' ')"
+grep -aq 'C:\\Program Files\\Quillora\\bin\\quillora.exe' "$shortcut" || fail "the shortcut does not start the installed quillora.exe"
+# The shortcut shows its target's icon: the logo, every image of assets/quillora.ico in it.
+python3 - "$here/../../assets/quillora.ico" "$app/bin/quillora.exe" <<'PY' || fail "quillora.exe does not carry the logo icon"
+import struct, sys
+ico = open(sys.argv[1], "rb").read()
+exe = open(sys.argv[2], "rb").read()
+count = struct.unpack_from("<HHH", ico)[2]
+for i in range(count):
+    size, offset = struct.unpack_from("<II", ico, 6 + 16 * i + 8)
+    if ico[offset:offset + size] not in exe:
+        sys.exit(1)
+PY
+echo "setup_exe_wine: shortcut ${shortcut#"$drive_c"/} starts quillora.exe, which carries the logo"
+
+# "Apps & features": the Uninstall key with its name, version, publisher, icon and silent uninstall.
+uninstall_key='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Quillora'
+entry=$(reg_query "$uninstall_key") || fail "no $uninstall_key"
+value() { sed -n "s/^ *$1 *REG_SZ *//p" <<<"$entry"; }
+[[ $(value DisplayName) == "My Website" ]] || fail "DisplayName is '$(value DisplayName)'"
+[[ $(value DisplayVersion) == "$version" ]] || fail "DisplayVersion is '$(value DisplayVersion)', not $version"
+[[ $(value Publisher) == "Quillora" ]] || fail "Publisher is '$(value Publisher)'"
+[[ $(value DisplayIcon) == 'C:\Program Files\Quillora\bin\quillora.exe' ]] || fail "DisplayIcon is '$(value DisplayIcon)'"
+[[ $(value UninstallString) == '"C:\Program Files\Quillora\Uninstall.exe"' ]] || fail "UninstallString is '$(value UninstallString)'"
+echo "setup_exe_wine: $uninstall_key: My Website $version by Quillora"
+
+# --- the installed launcher starts and shows its window ---
+"$wine" 'C:\Program Files\Quillora\bin\quillora.exe' >"$work/app.log" 2>&1 &
+app_pid=$!
+window=$(timeout 60 xdotool search --sync --name '^My Website$' | head -n1) || true
+[[ -n $window ]] || fail "the installed quillora.exe showed no window named \"My Website\": $(cat "$work/app.log")"
+sleep 1
+python3 "$here/../e2e/close_window.py" "$window"
+for _ in $(seq 150); do
+    kill -0 "$app_pid" 2>/dev/null || break
+    sleep 0.1
+done
+kill -0 "$app_pid" 2>/dev/null && fail "quillora.exe did not exit when its window was closed"
+wait "$app_pid" || fail "quillora.exe exited with $?: $(cat "$work/app.log")"
+app_pid=""
+"$wineserver" -w
+echo "setup_exe_wine: quillora.exe showed \"My Website\" and exited 0 when it was closed"
+
+# --- silent uninstall: nothing of ours is left ---
+"$wine" 'C:\Program Files\Quillora\Uninstall.exe' /S
+# The uninstaller copies itself to the temporary folder and runs from there: wait for that copy.
+"$wineserver" -w
+[[ ! -e $app ]] || fail "left after uninstalling: $(cd "$app" && find . | tr '\n' ' ')"
+left=$(find "$programs" \( -iname '*My Website*' -o -iname '*Quillora*' -o -iname 'Uninstall.lnk' \))
+[[ -z $left ]] || fail "Start-menu entries left: $left"
+reg_query "$uninstall_key" >/dev/null && fail "$uninstall_key is left"
+reg_query 'HKLM\Software\Quillora' >/dev/null && fail 'HKLM\Software\Quillora is left'
+# Two things may stay in the user's temporary folder, neither the installation's: the chime that
+# the launcher copies there to play it, and the empty folder that the uninstaller ran its copy in
+# (Windows deletes it at the next restart). A file in that folder still counts.
+added=$(comm -13 "$work/before" <(snapshot) |
+    grep -Ev -e '^\./users/[^/]+/Temp/quillora-[^/]*-corporate\.mp3$' -e '^\./users/[^/]+/Temp/~nsu[^/]*\.tmp$' || true)
+[[ -z $added ]] || fail "paths left on C: that were not there before the installation: $added"
+grep -il quillora "$WINEPREFIX"/system.reg "$WINEPREFIX"/user.reg && fail "the registry still names Quillora"
+echo "setup_exe_wine: PASS: silent install, shortcut, Apps & features entry, start, silent uninstall; nothing left"
