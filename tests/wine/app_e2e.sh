@@ -9,7 +9,8 @@
 #  5. closing the window ends the process with exit code 0, and the console holds exactly the
 #     lines expected;
 #  6. the splash survives its failing sound (see below) in QUILLORA_SPLASH_RUNS runs in a row
-#     (default 20), each ending in the ready face and a clean exit.
+#     (default 20), each ending in the ready face and a clean exit;
+#  7. without Media Foundation the console line is the one the README quotes.
 #
 # Where Wine is not Windows: Wine 8's Media Foundation cannot open the sound's file:///C:/
 # address, so the chime never plays and each run's splash ends through the play request's
@@ -179,4 +180,18 @@ for run in $(seq "$runs"); do
         fail "run $run: the console held: ${lines[*]}"
 done
 echo "splash with a failing sound: $runs runs in a row ended in the ready face and exited 0"
+
+# ------------------------------------------------------------------ 7 ----
+# Without Media Foundation (as on Windows N editions) the launcher writes the line that the
+# README's Windows section quotes, with the system's reason in place of <reason>, and still
+# offers its button.
+readme_line=$(grep -o '`Uncaught error: Media Foundation[^`]*`' "$here/../../README.md" | tr -d '`')
+[[ -n $readme_line ]] || fail "the README quotes no Media Foundation line"
+WINEDLLOVERRIDES="$WINEDLLOVERRIDES;mfplat=" start_launcher
+close_launcher
+mapfile -t lines < <(console_lines)
+matches=$(python3 -c 'import re, sys; print(int(re.fullmatch(re.escape(sys.argv[1]).replace("<reason>", ".+"), sys.argv[2]) is not None))' "$readme_line" "${lines[0]:-}")
+[[ ${#lines[@]} -eq 1 && $matches == 1 ]] ||
+    fail "without Media Foundation the console held: ${lines[*]} (the README says: $readme_line)"
+echo "without Media Foundation: ${lines[0]}"
 echo "PASS: the Windows launcher under Wine"
