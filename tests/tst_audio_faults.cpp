@@ -1,11 +1,11 @@
 // The real player and the splash against broken sounds, folders and players: every fault ends in
 // the button, with one clear console line, never a hang or a half-written file.
 
-#include "platform/animation_controller.h"
+#include "toolkit/animation_controller.h"
 #include "platform/audio_player.h"
 #include "platform/path_service.h"
 #include "platform/qt_audio_player.h"
-#include "platform/screen_state.h"
+#include "toolkit/screen_state.h"
 #include "platform/uncaught_errors.h"
 #include "screens/home_screen_state.h"
 #include "support/wine.h"

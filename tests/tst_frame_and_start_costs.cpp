@@ -3,7 +3,7 @@
 // timer whose owner went does nothing more, and the turning logo never paints outside the bounds
 // that each frame repaints.
 
-#include "platform/animation_controller.h"
+#include "toolkit/animation_controller.h"
 #include "platform/first_frame.h"
 #include "platform/time_source.h"
 #include "screens/logo_image.h"

@@ -1,4 +1,4 @@
-#include "platform/animation_controller.h"
+#include "toolkit/animation_controller.h"
 #include "screens/enter_button.h"
 #include "screens/home_page.h"
 #include "screens/home_screen.h"

@@ -1,9 +1,9 @@
 // The website launch behind "Click to Enter": the opener's answers and what the page shows for them.
 
 #include "app/app_shell.h"
-#include "platform/message_bar.h"
-#include "platform/message_host.h"
-#include "platform/screen_state.h"
+#include "toolkit/message_bar.h"
+#include "toolkit/message_host.h"
+#include "toolkit/screen_state.h"
 #include "screens/home_screen_state.h"
 #include "screens/website.h"
 #include "support/console_capture.h"

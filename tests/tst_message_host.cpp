@@ -1,7 +1,7 @@
 // The message host: one transient message at a time at the bottom of the page, driven by fake time.
 
-#include "platform/message_bar.h"
-#include "platform/message_host.h"
+#include "toolkit/message_bar.h"
+#include "toolkit/message_host.h"
 #include "support/fake_time.h"
 
 #include <QAccessible>

@@ -1,7 +1,7 @@
 // The pieces of our layer that everything else leans on: the animation controller, the handler
 // for uncaught errors and the one-shot awaitable.
 
-#include "platform/animation_controller.h"
+#include "toolkit/animation_controller.h"
 #include "platform/deferred.h"
 #include "platform/uncaught_errors.h"
 #include "support/console_capture.h"

@@ -2,8 +2,8 @@
 // a completion, the fallback timer) touches nothing. Runs many seeded random schedules; a
 // sanitizer build turns any use of a freed object into a failure.
 
-#include "platform/animation_controller.h"
-#include "platform/screen_state.h"
+#include "toolkit/animation_controller.h"
+#include "toolkit/screen_state.h"
 #include "screens/home_screen_state.h"
 #include "support/console_capture.h"
 #include "support/fake_audio_player.h"

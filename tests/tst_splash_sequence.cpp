@@ -1,8 +1,8 @@
 // The home screen's splash: from the first frame through playback to the ready face, driven by a
 // fake player and fake time.
 
-#include "platform/animation_controller.h"
-#include "platform/screen_state.h"
+#include "toolkit/animation_controller.h"
+#include "toolkit/screen_state.h"
 #include "screens/home_screen_state.h"
 #include "support/console_capture.h"
 #include "support/fake_audio_player.h"

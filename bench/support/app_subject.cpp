@@ -3,12 +3,10 @@
 #include "probe.h"
 
 #include "app/app_shell.h"
-#include "app/my_website_launcher_app.h"
-#include "app/plugin_registrant.h"
 #include "app/startup.h"
-#include "platform/animation_controller.h"
+#include "toolkit/animation_controller.h"
 #include "platform/audio_player.h"
-#include "platform/screen_state.h"
+#include "toolkit/screen_state.h"
 #include "screens/enter_button.h"
 #include "screens/home_page.h"
 #include "screens/home_screen_state.h"
@@ -20,9 +18,6 @@
 
 namespace bench {
 namespace {
-
-// As in the application's main: the desktop services are in place before main runs.
-[[maybe_unused]] const bool pluginsRegistered = (quillora::PluginRegistrant::registerPlugins(), true);
 
 QString &pendingMode() {
     static QString mode;
@@ -44,8 +39,7 @@ int runApplication(const char *programName, const QString &mode) {
     pendingMode() = mode;
     // Runs inside the QApplication's constructor, before runApp builds the window.
     qAddPreRoutine(&onApplicationCreated);
-    quillora::detail::_setupLogging();
-    return quillora::runApp(programName, quillora::MyWebsiteLauncherApp{});
+    return quillora::startApplication(programName);
 }
 
 AppSubject::AppSubject(QObject *parent) : Subject(parent) {

@@ -1,7 +1,7 @@
 #include "app/app_shell.h"
 
-#include "platform/message_host.h"
-#include "platform/screen_state.h"
+#include "toolkit/message_host.h"
+#include "toolkit/screen_state.h"
 
 #include <QLocale>
 #include <QResizeEvent>

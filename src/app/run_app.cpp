@@ -1,6 +1,6 @@
 #include "app/my_website_launcher_app.h"
 #include "app/startup.h"
-#include "app/theme.h"
+#include "toolkit/theme.h"
 #include "app/window_icon.h"
 #include "platform/debugger_output.h"
 #include "platform/first_frame.h"

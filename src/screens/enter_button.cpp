@@ -1,6 +1,6 @@
 #include "screens/enter_button.h"
 
-#include "platform/shadow.h"
+#include "toolkit/shadow.h"
 
 #include <QApplication>
 #include <QKeyEvent>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/theme.h"
-#include "screens/prerendered.h"
+#include "toolkit/theme.h"
+#include "toolkit/prerendered.h"
 
 #include <QAbstractButton>
 #include <QPixmap>

@@ -1,8 +1,8 @@
 #include "screens/home_screen.h"
 
-#include "platform/animation_controller.h"
+#include "toolkit/animation_controller.h"
 #include "platform/audio_player.h"
-#include "platform/message_host.h"
+#include "toolkit/message_host.h"
 #include "platform/platform_error.h"
 #include "platform/time_source.h"
 #include "platform/uncaught_errors.h"

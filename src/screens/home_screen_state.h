@@ -2,7 +2,7 @@
 
 // The home screen's state object. Only the screen and its tests include this header.
 
-#include "platform/screen_state.h"
+#include "toolkit/screen_state.h"
 
 #include <QCoro/QCoroTask>
 

@@ -1,6 +1,6 @@
 #include "screens/logo_image.h"
 
-#include "app/theme.h"
+#include "toolkit/theme.h"
 #include "platform/background_job.h"
 #include "platform/console.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "screens/prerendered.h"
+#include "toolkit/prerendered.h"
 
 #include <QPixmap>
 #include <QWidget>

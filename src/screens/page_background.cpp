@@ -1,6 +1,6 @@
 #include "screens/page_background.h"
 
-#include "screens/banded_paint.h"
+#include "toolkit/banded_paint.h"
 
 #include <QLinearGradient>
 #include <QPaintEvent>

@@ -1,7 +1,7 @@
 #include "screens/rotating_logo.h"
 
-#include "platform/animation_controller.h"
-#include "screens/banded_paint.h"
+#include "toolkit/animation_controller.h"
+#include "toolkit/banded_paint.h"
 #include "screens/logo_image.h"
 
 #include <QPainter>

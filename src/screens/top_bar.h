@@ -1,8 +1,8 @@
 #pragma once
 
-#include "app/theme.h"
-#include "platform/shadow.h"
-#include "screens/prerendered.h"
+#include "toolkit/theme.h"
+#include "toolkit/shadow.h"
+#include "toolkit/prerendered.h"
 
 #include <QPixmap>
 #include <QWidget>

@@ -1,4 +1,4 @@
-#include "platform/screen_state.h"
+#include "toolkit/screen_state.h"
 
 #include "platform/time_source.h"
 #include "platform/uncaught_errors.h"

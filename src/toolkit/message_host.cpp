@@ -1,7 +1,7 @@
-#include "platform/message_host.h"
+#include "toolkit/message_host.h"
 
 #include "platform/frame_ticker.h"
-#include "platform/message_bar.h"
+#include "toolkit/message_bar.h"
 #include "platform/time_source.h"
 
 #include <QEasingCurve>

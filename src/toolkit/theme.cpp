@@ -1,4 +1,4 @@
-#include "app/theme.h"
+#include "toolkit/theme.h"
 
 #include <QApplication>
 #include <QStyleFactory>

@@ -1,4 +1,4 @@
-#include "platform/animation_controller.h"
+#include "toolkit/animation_controller.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "platform/shadow.h"
+#include "toolkit/shadow.h"
 
 #include <QPainter>
 

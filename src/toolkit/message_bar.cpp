@@ -1,4 +1,4 @@
-#include "platform/message_bar.h"
+#include "toolkit/message_bar.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>
