@@ -2,22 +2,7 @@
 
 namespace quillora::logging {
 
-void RecordStream::Subscription::cancel() {
-    if (!stream)
-        return;
-    if (auto target = handler.lock())
-        std::erase(stream->listeners, target);
-    stream = nullptr;
-}
-
-RecordStream::Subscription RecordStream::listen(RecordHandler onData) {
-    auto entry = std::make_shared<RecordHandler>(std::move(onData));
-    listeners.push_back(entry);
-    Subscription subscription;
-    subscription.handler = entry;
-    subscription.stream = this;
-    return subscription;
-}
+void RecordStream::listen(RecordHandler onData) { listeners.push_back(std::make_shared<RecordHandler>(std::move(onData))); }
 
 void RecordStream::add(const LogRecord &record) {
     // A listener may subscribe or cancel while a record is delivered: deliver to a snapshot.

@@ -46,18 +46,8 @@ using RecordHandler = std::function<void(const LogRecord &)>;
 // it, in the order the records were written.
 class RecordStream {
 public:
-    // The returned handle cancels the subscription when asked to; dropping it does not.
-    class Subscription {
-    public:
-        void cancel();
-
-    private:
-        friend class RecordStream;
-        std::weak_ptr<RecordHandler> handler;
-        RecordStream *stream = nullptr;
-    };
-
-    Subscription listen(RecordHandler onData);
+    // Adds a listener for the rest of the stream's life: nothing here cancels one.
+    void listen(RecordHandler onData);
     void add(const LogRecord &record);
 
 private:

@@ -196,8 +196,6 @@ void setSource(const QString &key) {
     cache().reset();
 }
 
-QString source() { return sourceKey(); }
-
 bool isPlaceholder() { return decoded().natural.isEmpty(); }
 
 QSizeF displaySize() {

@@ -23,7 +23,6 @@ void finishPreload();
 // loads from there; an empty key restores the bundled asset. Tests use it for broken and marked
 // logos.
 void setSource(const QString &key);
-QString source();
 
 // The logo is read once per process, and decoded again only for a pixel ratio not met before (its
 // bytes are kept, not its decoded pixels). When its source is missing or cannot be decoded, a

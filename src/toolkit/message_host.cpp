@@ -38,12 +38,10 @@ MessageHost *MessageHost::of(const QWidget *widget) {
     return nullptr;
 }
 
-MessageHost::Handle MessageHost::showMessage(const QString &text, std::chrono::milliseconds displayTime) {
-    const Handle handle{nextId++};
-    queue.push_back(Message{handle.id, text, displayTime});
+void MessageHost::showMessage(const QString &text, std::chrono::milliseconds displayTime) {
+    queue.push_back(Message{nextId++, text, displayTime});
     if (phase == Phase::Idle)
         showNext();
-    return handle;
 }
 
 QString MessageHost::currentText() const { return current ? current->text : QString(); }

@@ -26,12 +26,7 @@ public:
     explicit MessageHost(QWidget *parent = nullptr);
     ~MessageHost() override;
 
-    // A handle to one message; callers may ignore it.
-    struct Handle {
-        quint64 id = 0;
-    };
-
-    Handle showMessage(const QString &text, std::chrono::milliseconds displayTime = defaultDisplayTime);
+    void showMessage(const QString &text, std::chrono::milliseconds displayTime = defaultDisplayTime);
 
     // The nearest message host above widget in the view tree, or nullptr.
     static MessageHost *of(const QWidget *widget);
