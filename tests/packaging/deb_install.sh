@@ -74,7 +74,7 @@ echo "deb_install: installed $(wc -l <"$work/files") paths; desktop entry valid"
 # --- the installed launcher starts and shows its window ---
 cat >"$work/start.sh" <<'START'
 #!/usr/bin/env bash
-# Runs inside xvfb-run: starts the installed launcher by name, waits for its window, closes it.
+# Starts the installed launcher by name on the virtual display, waits for its window, closes it.
 set -euo pipefail
 cd "$1"
 quillora >stdout 2>stderr &
@@ -100,9 +100,13 @@ fi
 wait "$app_pid" || { echo "the launcher exited with $?" >&2; cat stderr >&2; exit 1; }
 START
 chmod +x "$work/start.sh"
+source "$here/../../scripts/lib/xvfb.sh"
+start_xvfb 1280x800x24 || fail "no virtual X server"
+started=0
 env -u QT_QPA_PLATFORM -u QT_MEDIA_BACKEND -u LD_LIBRARY_PATH -u QT_PLUGIN_PATH \
-    xvfb-run -a -s "-screen 0 1280x800x24 -nolisten tcp" "$work/start.sh" "$work" "$here/../e2e/close_window.py" ||
-    fail "the installed launcher did not show its window and exit cleanly"
+    "$work/start.sh" "$work" "$here/../e2e/close_window.py" && started=1
+stop_xvfb
+((started)) || fail "the installed launcher did not show its window and exit cleanly"
 echo "deb_install: /usr/bin/quillora showed \"My Website\" and exited 0 when it was closed"
 
 # --- remove: nothing of it is left ---

@@ -10,9 +10,7 @@ set -euo pipefail
 
 setup=$(realpath "$1")
 here=$(cd "$(dirname "$0")" && pwd)
-if [[ -z ${QUILLORA_XVFB:-} ]]; then
-    exec env QUILLORA_XVFB=1 xvfb-run -a -s "-screen 0 1280x800x24 -nolisten tcp" "$0" "$@"
-fi
+source "$here/../../scripts/lib/xvfb.sh"
 
 version=$(basename "$setup" | sed -n 's/^quillora-\(.*\)-win64-setup\.exe$/\1/p')
 [[ -n $version ]] || { echo "setup_exe_wine: not a setup program's name: $setup" >&2; exit 2; }
@@ -28,9 +26,11 @@ wineserver=$(command -v wineserver || echo /usr/lib/wine/wineserver)
 cleanup() {
     [[ -n "${app_pid:-}" ]] && kill "$app_pid" 2>/dev/null || true
     "$wineserver" -k 2>/dev/null || true
+    stop_xvfb
     rm -rf "$work"
 }
 trap cleanup EXIT
+start_xvfb 1280x800x24
 fail() {
     printf 'setup_exe_wine: FAIL: %s\n' "$*" >&2
     exit 1

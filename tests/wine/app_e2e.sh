@@ -26,13 +26,14 @@ here=$(cd "$(dirname "$0")" && pwd)
 work=$(mktemp -d)
 export WINEPREFIX=$work/wine
 source "$here/wine_env.sh"
+source "$here/../../scripts/lib/xvfb.sh"
 shots=$build/wine-screenshots
 mkdir -p "$shots"
 
 cleanup() {
     [[ -n ${app_pid:-} ]] && kill "$app_pid" 2>/dev/null || true
     "$quillora_wineserver" -k 2>/dev/null || true
-    [[ -n ${xvfb_pid:-} ]] && kill "$xvfb_pid" 2>/dev/null || true
+    stop_xvfb
     rm -rf "$work"
 }
 trap cleanup EXIT
@@ -47,14 +48,7 @@ cmake --install "$build" --prefix "$work/dist" >/dev/null
 launcher=$work/dist/bin/quillora.exe
 echo "installed: $(cd "$work/dist" && find . -type f | LC_ALL=C sort | tr '\n' ' ')"
 
-for n in $(seq 150 199); do
-    [[ -e /tmp/.X11-unix/X$n || -e /tmp/.X$n-lock ]] && continue
-    Xvfb ":$n" -screen 0 1920x1080x24 -nolisten tcp >/dev/null 2>&1 &
-    xvfb_pid=$!
-    export DISPLAY=":$n"
-    break
-done
-for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+start_xvfb
 quillora_wine_prefix
 
 mkdir "$work/bin"
