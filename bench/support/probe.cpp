@@ -100,15 +100,4 @@ bool EventCounter::eventFilter(QObject *watched, QEvent *event) {
     return false;
 }
 
-PaintCounter::PaintCounter(QObject *widget) : QObject(widget) { widget->installEventFilter(this); }
-
-bool PaintCounter::eventFilter(QObject *, QEvent *event) {
-    if (event->type() == QEvent::Paint) {
-        ++paints;
-        for (const QRect &rect : static_cast<QPaintEvent *>(event)->region())
-            area += static_cast<double>(rect.width()) * rect.height();
-    }
-    return false;
-}
-
 } // namespace bench

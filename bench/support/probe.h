@@ -69,17 +69,5 @@ private:
     const QObject *ignored = nullptr;
 };
 
-// Counts the paint events of one widget and the area they cover, in logical pixels.
-class PaintCounter final : public QObject {
-public:
-    explicit PaintCounter(QObject *widget);
-
-    void reset() { paints = 0, area = 0; }
-    int paints = 0;
-    double area = 0;
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
-};
 
 } // namespace bench

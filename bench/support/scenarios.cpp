@@ -1,5 +1,6 @@
 #include "scenarios.h"
 
+#include "paint_recorder.h"
 #include "probe.h"
 
 #include <QAbstractAnimation>
@@ -18,6 +19,7 @@ namespace bench {
 namespace {
 
 using namespace std::chrono_literals;
+using quillora::testing::PaintRecorder;
 
 // How long each phase waits or measures. The splash window opens a little after the sound starts,
 // once the first frames of the turn are out, and closes before the 4.9 s sound ends.
@@ -116,7 +118,7 @@ private:
         QWidget *turning = subject->turningWidget();
         if (!turning || !subject->animating())
             fail(QStringLiteral("the logo is not turning once the sound plays"));
-        frames = new PaintCounter(turning);
+        frames = new PaintRecorder(turning, PaintRecorder::Scope::WidgetOnly);
         area = turning->width() * turning->height();
         start = Sample::now();
         QTimer::singleShot(splashWindow, this, [this] { end(); });
@@ -125,14 +127,14 @@ private:
     void end() {
         const Sample stop = Sample::now();
         const double seconds = secondsBetween(start, stop);
-        const int count = std::max(1, frames->paints);
-        report("frames", frames->paints);
+        const int count = std::max(1, static_cast<int>(frames->paints.size()));
+        report("frames", static_cast<int>(frames->paints.size()));
         report("window_s", seconds);
-        report("fps", frames->paints / seconds);
+        report("fps", frames->paints.size() / seconds);
         report("cpu_s", stop.cpuSeconds - start.cpuSeconds);
         report("cpu_ms_per_frame", 1000.0 * (stop.cpuSeconds - start.cpuSeconds) / count);
         report("ui_cpu_ms_per_frame", 1000.0 * (stop.mainCpuSeconds - start.mainCpuSeconds) / count);
-        report("painted_px_per_frame", frames->area / count);
+        report("painted_px_per_frame", frames->area() / count);
         report("widget_px", area);
         report("allocs_counted", allocationsCounted() ? 1 : 0);
         report("allocs_per_frame", static_cast<double>(stop.mainAllocations - start.mainAllocations) / count);
@@ -142,7 +144,7 @@ private:
     }
 
     Subject *subject;
-    PaintCounter *frames = nullptr;
+    PaintRecorder *frames = nullptr;
     double area = 0;
     Sample start;
 };
@@ -247,9 +249,9 @@ private:
         awaitingResume = true;
         phase = Phase::Shown;
         setMapped(subject->window(), true, this, [this] {
-            auto *frames = new PaintCounter(subject->turningWidget());
+            auto *frames = new PaintRecorder(subject->turningWidget(), PaintRecorder::Scope::WidgetOnly);
             QTimer::singleShot(500ms, this, [this, frames] {
-                report("shown_paints_per_s", frames->paints / 0.5);
+                report("shown_paints_per_s", frames->paints.size() / 0.5);
                 delete frames;
                 report("resume_jump_ms", awaitingResume ? -1.0 : resumeJumpMs);
                 minimiseC();

@@ -85,19 +85,4 @@ QPointF markerCentre(const QImage &grab, QRectF logical) {
     return QPointF(sumX / count / ratio, sumY / count / ratio);
 }
 
-PaintRecorder::PaintRecorder(QWidget *root) : root(root) {
-    root->installEventFilter(this);
-    for (QWidget *child : root->findChildren<QWidget *>())
-        child->installEventFilter(this);
-}
-
-bool PaintRecorder::eventFilter(QObject *watched, QEvent *event) {
-    if (event->type() == QEvent::Paint) {
-        auto *widget = static_cast<QWidget *>(watched);
-        const QRect rect = static_cast<QPaintEvent *>(event)->rect();
-        paints.append(Paint{widget, QRect(widget->mapTo(root, rect.topLeft()), rect.size())});
-    }
-    return false;
-}
-
 } // namespace quillora::testing

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "support/paint_recorder.h"
+
 #include <QColor>
 #include <QImage>
 #include <QObject>
@@ -47,23 +49,5 @@ QColor mix(QColor from, QColor to, double t);
 // The centre of the red marker's pixels inside logical area, in logical coordinates; (-1, -1)
 // when no pixel is red.
 QPointF markerCentre(const QImage &grab, QRectF logical);
-
-// Records every paint event of a widget and of all widgets below it, as rectangles in the
-// widget's coordinates.
-class PaintRecorder : public QObject {
-public:
-    explicit PaintRecorder(QWidget *root);
-    struct Paint {
-        QPointer<QWidget> widget;
-        QRect rect;
-    };
-    QVector<Paint> paints;
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
-
-private:
-    QWidget *root;
-};
 
 } // namespace quillora::testing
