@@ -12,6 +12,7 @@
 #include "support/audio_helpers.h"
 #include "support/console_capture.h"
 #include "support/fake_time.h"
+#include "support/design.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -146,6 +147,60 @@ private slots:
         player->release();
     }
 
+    // The audio service waits 30 s at most for the native player to say that the sound is
+    // prepared, counted in the time source's time: the events of a real preparation never come
+    // while the test holds the event loop.
+    void preparingWaitsThirtySecondsAtMost() {
+        FakeTimeSource time;
+        ConsoleCapture console;
+        auto *player = new QtAudioPlayer();
+        auto run = startPlay(*player, QString::fromLatin1(design::splashSound));
+        QVERIFY(!run->finished);
+        time.advance(design::prepareLimit - 1ms);
+        QVERIFY(!run->finished);
+        time.advance(1ms);
+        QVERIFY(run->finished);
+        QVERIFY2(run->error.contains("was not prepared within 30 s"), qPrintable(run->error));
+        player->release();
+        QVERIFY(console.debug.isEmpty());
+    }
+
+    // An error on the player's stream while the splash plays, on the screen: one console line, and
+    // the screen's state stays as it was (still splashing, turning, no rebuild). The fallback
+    // still ends the splash.
+    void errorWhilePlayingLeavesTheScreenAsItIs() {
+        QUILLORA_SKIP_UNDER_WINE("Media Foundation in Wine 8 cannot open the copied sound's file:///C:/ address (error 0x80070003), so no MP3 plays");
+        FakeTimeSource time;
+        ConsoleCapture console;
+        QPointer<QtAudioPlayer> made;
+        setAudioPlayerFactory([&] { return made = new QtAudioPlayer(); });
+        ScreenHost host(std::make_unique<detail::HomeScreenState>());
+        setAudioPlayerFactory({});
+        auto *state = static_cast<detail::HomeScreenState *>(host.state());
+        host.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&host));
+        QMediaPlayer *native = nullptr;
+        QTRY_VERIFY(native = made->findChild<QMediaPlayer *>());
+        QTRY_COMPARE_WITH_TIMEOUT(native->playbackState(), QMediaPlayer::PlayingState, 35000);
+        // Playback has started: the completion subscription and the fallback are in place.
+        QTRY_COMPARE(time.pendingTimers(), 1);
+        const int builds = state->buildCount();
+
+        emit native->errorOccurred(QMediaPlayer::ResourceError, "the sound device went away");
+        QCoreApplication::processEvents();
+        QCOMPARE(console.debug.size(), 1);
+        QVERIFY(console.debug.first().contains("the sound device went away"));
+        QVERIFY(state->_isSplashing);
+        QVERIFY(!state->_showButton);
+        QVERIFY(state->_animationController->isAnimating());
+        QCOMPARE(state->buildCount(), builds);
+        QCOMPARE(time.pendingTimers(), 1);
+
+        time.advance(design::splashFallback);
+        QTRY_VERIFY(state->_showButton);
+        QCOMPARE(console.debug.size(), 1);
+    }
+
     // A 30 s sound with the real player: the fallback ends the splash 10 s after playback started
     // and stops the sound.
     void longSoundIsCutByTheFallback() {
@@ -164,9 +219,9 @@ private slots:
         QTRY_VERIFY(native = made->findChild<QMediaPlayer *>());
         QTRY_COMPARE_WITH_TIMEOUT(native->playbackState(), QMediaPlayer::PlayingState, 35000);
         QCoreApplication::processEvents();
-        time.advance(9900ms);
+        time.advance(design::splashFallback - 1ms);
         QVERIFY(state->_isSplashing);
-        time.advance(200ms);
+        time.advance(1ms);
         QTRY_VERIFY(state->_showButton);
         QCOMPARE(state->_animationController->value(), 0.0);
         QTRY_COMPARE(native->playbackState(), QMediaPlayer::StoppedState);

@@ -11,6 +11,7 @@
 #include "support/console_capture.h"
 #include "support/fake_time.h"
 #include "support/page_fixtures.h"
+#include "support/design.h"
 
 #include <QPointer>
 #include <QTest>
@@ -58,6 +59,27 @@ private slots:
         QCOMPARE(fired, 1);
         // A timer that has fired leaves nothing behind that could wake the process.
         QVERIFY(kept.findChildren<QTimer *>().isEmpty());
+    }
+
+    // The durations a user sees are kept to the millisecond: the real time source's timers are
+    // precise, whatever their length (a coarse timer may fire 5 % early or late).
+    void timersArePrecise_data() {
+        QTest::addColumn<int>("delayMs");
+        QTest::newRow("the splash's fallback") << int(design::splashFallback.count());
+        QTest::newRow("the failure message's display time") << int(design::failureDisplayTime.count());
+        QTest::newRow("the audio service's prepare limit") << int(design::prepareLimit.count());
+        QTest::newRow("a short delay") << 100;
+    }
+
+    void timersArePrecise() {
+        QFETCH(int, delayMs);
+        QtTimeSource time;
+        QObject context;
+        time.singleShot(std::chrono::milliseconds(delayMs), &context, [] {});
+        const QList<QTimer *> timers = context.findChildren<QTimer *>();
+        QCOMPARE(timers.size(), 1);
+        QCOMPARE(timers.first()->timerType(), Qt::PreciseTimer);
+        QCOMPARE(timers.first()->interval(), delayMs);
     }
 
     void preloadedLogoIsTheSameLogo_data() {

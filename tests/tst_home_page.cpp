@@ -14,10 +14,15 @@
 #include "support/fake_time.h"
 #include "support/page_fixtures.h"
 #include "support/page_points.h"
+#include "support/design.h"
 
 #include <QAccessible>
 #include <QApplication>
+#include <QPainter>
+#include <QScopeGuard>
 #include <QTest>
+
+#include <cmath>
 
 using namespace quillora;
 using namespace quillora::testing;
@@ -46,6 +51,55 @@ int countNear(const QImage &grab, QRect logical, QColor colour, int tolerance) {
     return count;
 }
 
+// Where a text's glyphs are inked: pixels whose every channel is at least 200, inside a logical
+// area. Over the page's teal the white text is the only thing that bright.
+struct Ink {
+    int pixels = 0;
+    QRect bounds;     // in device pixels of the image
+    QColor brightest; // the most covered pixel
+};
+
+Ink inkIn(const QImage &image, QRect logical) {
+    const qreal ratio = image.devicePixelRatio();
+    const QRect device = QRectF(logical.topLeft() * ratio, logical.size() * ratio).toAlignedRect() & image.rect();
+    Ink ink;
+    int best = -1;
+    for (int y = device.top(); y <= device.bottom(); ++y) {
+        for (int x = device.left(); x <= device.right(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            const int least = std::min({c.red(), c.green(), c.blue()});
+            if (least < 200)
+                continue;
+            ++ink.pixels;
+            ink.bounds |= QRect(x, y, 1, 1);
+            if (least > best) {
+                best = least;
+                ink.brightest = c;
+            }
+        }
+    }
+    return ink;
+}
+
+// The text as the design describes it, in the theme's font family, drawn centred in area
+// over black: where its glyphs should be inked.
+Ink referenceInk(const QString &text, int pixelSize, int weight, double letterSpacing, QRgb colour, QRect area) {
+    QFont font(QApplication::font().family());
+    font.setPixelSize(pixelSize);
+    font.setWeight(QFont::Weight(weight));
+    font.setLetterSpacing(QFont::AbsoluteSpacing, letterSpacing);
+    QImage image(area.size(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::black);
+    QPainter painter(&image);
+    painter.setFont(font);
+    painter.setPen(QColor::fromRgba(colour));
+    painter.drawText(QRectF(QPointF(), QSizeF(area.size())), Qt::AlignCenter, text);
+    painter.end();
+    Ink ink = inkIn(image, image.rect());
+    ink.bounds.translate(area.topLeft());
+    return ink;
+}
+
 } // namespace
 
 class TestHomePage : public QObject {
@@ -54,8 +108,10 @@ class TestHomePage : public QObject {
 private slots:
     void pagePoints_data() { addPagePointRows(); }
     void pagePoints() { checkPagePoint(); }
-    void titleAndLabelArePainted();
-    void buttonShadowIsSoftTeal();
+    void texts_data();
+    void texts();
+    void buttonShadowPerElevation_data();
+    void buttonShadowPerElevation();
     void rotation_data();
     void rotation();
     void readyFaceWhateverTheRotation_data();
@@ -66,59 +122,138 @@ private slots:
     void buttonPress_data();
     void buttonPress();
     void buttonIsReachedWithTab();
+    void focusComesBackOnlyAsTheKeyboardLeftIt_data();
+    void focusComesBackOnlyAsTheKeyboardLeftIt();
     void brokenLogo_data();
     void brokenLogo();
     void resize_data();
     void resize();
 };
 
-void TestHomePage::titleAndLabelArePainted() {
-    HomePage page(HomePageModel{true, nullptr, [] {}});
-    page.resize(800, 600);
-    page.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&page));
-    const QImage grab = page.grab().toImage();
-    const QColor white(Qt::white);
-
-    // The title, white and centred in the bar; nothing white in the bar's outer parts.
-    QVERIFY(countNear(grab, QRect(350, 10, 100, 36), white, 40) > 40);
-    QCOMPARE(countNear(grab, QRect(0, 0, 300, 56), white, 40), 0);
-    QCOMPARE(countNear(grab, QRect(500, 0, 300, 56), white, 40), 0);
-
-    EnterButton *button = page.enterButton();
-    QCOMPARE(button->text(), QStringLiteral("Click to Enter"));
-    const QRect fill = button->fillRect().translated(button->mapTo(&page, QPoint()));
-    QVERIFY(countNear(grab, fill.adjusted(EnterButton::paddingX, 0, -EnterButton::paddingX, 0), white, 40) > 100);
-    // The inner spacing around the label stays bare.
-    QCOMPARE(countNear(grab, QRect(fill.left() + 8, fill.top(), EnterButton::paddingX - 12, fill.height()), white, 40),
-             0);
-    QCOMPARE(fill.width(), qCeil(QFontMetricsF(EnterButton::labelFont()).horizontalAdvance(button->text())) +
-                               2 * EnterButton::paddingX);
+void TestHomePage::texts_data() {
+    QTest::addColumn<bool>("title"); // false: the button's label
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("pixelSize");
+    QTest::addColumn<int>("weight");
+    QTest::addColumn<double>("letterSpacing");
+    QTest::addColumn<QRgb>("colour");
+    QTest::newRow("title") << true << design::topBar::title << design::topBar::titleSize << design::topBar::titleWeight
+                           << design::topBar::titleLetterSpacing << design::topBar::titleColour;
+    QTest::newRow("label") << false << design::button::label << design::button::labelSize << design::button::labelWeight
+                           << design::button::labelLetterSpacing << design::button::labelColour;
 }
 
-void TestHomePage::buttonShadowIsSoftTeal() {
+// Each text as the design gives it: its words, its font, and the glyphs painted with them
+// (as many inked pixels, as wide and as centred as the same text drawn from the design's
+// values), in its colour, where the design puts it.
+void TestHomePage::texts() {
+    QFETCH(bool, title);
+    QFETCH(QString, text);
+    QFETCH(int, pixelSize);
+    QFETCH(int, weight);
+    QFETCH(double, letterSpacing);
+    QFETCH(QRgb, colour);
+
     HomePage page(HomePageModel{true, nullptr, [] {}});
     page.resize(800, 600);
     page.show();
     QVERIFY(QTest::qWaitForWindowExposed(&page));
     const QImage grab = page.grab().toImage();
-    EnterButton *button = page.enterButton();
-    const QRect fill = button->fillRect().translated(button->mapTo(&page, QPoint()));
 
-    // Just below the fill the shadow darkens the body towards teal; further down it has gone.
-    const double x = fill.center().x() + 0.5;
-    const QColor body = sample(grab, QPointF(40.5, fill.bottom() + 2.5));
-    const QColor shadowed = sample(grab, QPointF(x, fill.bottom() + 2.5));
-    QVERIFY2(shadowed.red() < body.red() - 25, qPrintable(shadowed.name() + " over " + body.name()));
-    QVERIFY(shadowed.green() < body.green() && shadowed.blue() < body.blue());
-    // Tinted, not grey: red drops the most, as in the shadow's colour 0x99009688.
-    QVERIFY(body.red() - shadowed.red() > body.green() - shadowed.green());
-    const int reach = button->height() - button->fillRect().bottom();
-    QVERIFY(channelDistance(sample(grab, QPointF(x, fill.bottom() + reach + 1.5)),
-                            sample(grab, QPointF(40.5, fill.bottom() + reach + 1.5))) <= 2);
-    // Soft: it fades step by step rather than ending at an edge.
-    const QColor lighter = sample(grab, QPointF(x, fill.bottom() + 10.5));
-    QVERIFY(lighter.red() > shadowed.red() && lighter.red() < body.red());
+    QWidget *widget = title ? static_cast<QWidget *>(page.topBar()) : page.enterButton();
+    QCOMPARE(widget->accessibleName(), text);
+    if (!title)
+        QCOMPARE(page.enterButton()->text(), text);
+    const QFont font = widget->font();
+    QCOMPARE(font.pixelSize(), pixelSize);
+    QCOMPARE(int(font.weight()), weight);
+    QCOMPARE(font.letterSpacingType(), QFont::AbsoluteSpacing);
+    // Qt keeps letter spacing in 64ths of a pixel.
+    QVERIFY2(std::abs(font.letterSpacing() - letterSpacing) <= 1.0 / 64,
+             qPrintable(QString::number(font.letterSpacing())));
+
+    // The title centred in the bar; the label centred in the button's fill, inside its spacing.
+    QRect area(0, 0, 800, design::topBar::height);
+    if (!title) {
+        EnterButton *button = page.enterButton();
+        area = button->fillRect().translated(button->mapTo(&page, QPoint()));
+    }
+    const Ink painted = inkIn(grab, area);
+    const Ink expected = referenceInk(text, pixelSize, weight, letterSpacing, colour, area);
+    QVERIFY(expected.pixels > 100);
+    QVERIFY2(std::abs(painted.pixels - expected.pixels) <= expected.pixels * 3 / 100,
+             qPrintable(QStringLiteral("%1 inked pixels, expected %2").arg(painted.pixels).arg(expected.pixels)));
+    QVERIFY2(std::abs(painted.bounds.width() - expected.bounds.width()) <= 1 &&
+                 std::abs(painted.bounds.height() - expected.bounds.height()) <= 1,
+             qPrintable(QStringLiteral("ink %1 x %2, expected %3 x %4")
+                            .arg(painted.bounds.width())
+                            .arg(painted.bounds.height())
+                            .arg(expected.bounds.width())
+                            .arg(expected.bounds.height())));
+    QVERIFY(std::abs(painted.bounds.center().x() - expected.bounds.center().x()) <= 1);
+    QVERIFY(std::abs(painted.bounds.center().y() - expected.bounds.center().y()) <= 1);
+    QVERIFY2(channelDistance(painted.brightest, QColor::fromRgba(colour)) <= 8, qPrintable(painted.brightest.name()));
+    // Nothing else in the bar is that bright.
+    if (title)
+        QCOMPARE(inkIn(grab, QRect(0, 0, 800, design::topBar::height)).pixels, painted.pixels);
+
+    // The button's fill: the label with the design's spacing around it.
+    if (!title) {
+        const QFontMetricsF metrics(font);
+        QCOMPARE(area.width(), qCeil(metrics.horizontalAdvance(text)) + 2 * design::button::paddingX);
+        QCOMPARE(area.height(), qCeil(metrics.height()) + 2 * design::button::paddingY);
+    }
+}
+
+void TestHomePage::buttonShadowPerElevation_data() {
+    QTest::addColumn<QString>("state");
+    QTest::addColumn<int>("elevation");
+    QTest::newRow("at rest") << "rest" << design::button::restElevation;
+    QTest::newRow("hovered") << "hovered" << design::button::raisedElevation;
+    QTest::newRow("focused") << "focused" << design::button::raisedElevation;
+    QTest::newRow("pressed") << "pressed" << design::button::pressedElevation;
+}
+
+// Below the middle of the fill, the shadow of the elevation in the design's colour: a
+// Gaussian edge, moved down and blurred as that elevation says, over the page's gradient.
+void TestHomePage::buttonShadowPerElevation() {
+    QFETCH(QString, state);
+    QFETCH(int, elevation);
+    HomePage page(HomePageModel{true, nullptr, [] {}});
+    page.resize(pagePointSize);
+    page.show();
+    QVERIFY(QTest::qWaitForWindowActive(&page));
+    EnterButton *button = page.enterButton();
+    const QPoint centre = button->fillRect().center();
+    // Whatever the outcome, the mouse is let go and leaves the button: later windows open under it.
+    const auto release = qScopeGuard([&] {
+        if (button->isDown())
+            QTest::mouseRelease(button, Qt::LeftButton, {}, centre);
+        QTest::mouseMove(&page, QPoint(1, 1));
+    });
+    if (state == "hovered" || state == "pressed")
+        QTest::mouseMove(button, centre);
+    if (state == "pressed")
+        QTest::mousePress(button, Qt::LeftButton, {}, centre);
+    if (state == "focused")
+        QTest::keyClick(page.windowHandle(), Qt::Key_Tab);
+    QCOMPARE(button->elevation(), elevation);
+
+    const QImage grab = page.grab().toImage();
+    const QRect fill = button->fillRect().translated(button->mapTo(&page, QPoint()));
+    const double edge = fill.top() + fill.height() + design::button::shadowOffsetY(elevation);
+    const double sigma = design::blurSigma(design::button::shadowBlur(elevation));
+    const QColor shadow = QColor::fromRgba(design::button::shadowColour);
+    for (const int below : {1, 4, 8, 14}) {
+        const double y = fill.top() + fill.height() + below + 0.5;
+        const double coverage = 0.5 * std::erfc((y - edge) / (sigma * std::sqrt(2.0)));
+        const QColor expected = mix(bodyColourAt(y - 0.5), QColor(shadow.rgb()), shadow.alphaF() * coverage);
+        const QColor actual = sample(grab, QPointF(fill.center().x() + 0.5, y));
+        QVERIFY2(
+            channelDistance(actual, expected) <= 5,
+            qPrintable(
+                QStringLiteral("%1 below the fill: %2, expected %3").arg(below).arg(actual.name(), expected.name())));
+    }
 }
 
 void TestHomePage::rotation_data() {
@@ -265,8 +400,7 @@ void TestHomePage::buttonElevation() {
     QTest::mouseMove(button, QPoint(2, 2));
 
     if (focus) {
-        // As the window delivers it: to the focused widget, which the button already is once
-        // the window is active, without showing it until the keyboard is used.
+        // As the window delivers it: Tab moves the focus to the button.
         QTest::keyClick(page.windowHandle(), Qt::Key_Tab);
         QVERIFY(button->hasFocus());
     }
@@ -284,7 +418,7 @@ void TestHomePage::buttonElevation() {
         QTest::mouseRelease(button, Qt::LeftButton, {}, centre);
     if (keyDown)
         QTest::keyRelease(button, Qt::Key_Space);
-    QCOMPARE(button->elevation(), hover || focus ? 10 : 8);
+    QCOMPARE(button->elevation(), hover || focus ? design::button::raisedElevation : design::button::restElevation);
     // Later windows open under the pointer: leave it over the bar.
     QTest::mouseMove(&page, QPoint(1, 1));
 }
@@ -323,14 +457,55 @@ void TestHomePage::buttonIsReachedWithTab() {
     page.show();
     QVERIFY(QTest::qWaitForWindowActive(&page));
     EnterButton *button = page.enterButton();
-    QCOMPARE(button->elevation(), EnterButton::restElevation);
+    QCOMPARE(button->elevation(), design::button::restElevation);
     QTest::keyClick(page.windowHandle(), Qt::Key_Tab);
     QVERIFY(button->hasFocus());
-    QCOMPARE(button->elevation(), EnterButton::raisedElevation);
+    QCOMPARE(button->elevation(), design::button::raisedElevation);
     QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(button);
     QVERIFY(accessible);
-    QCOMPARE(accessible->text(QAccessible::Name), QStringLiteral("Click to Enter"));
+    QCOMPARE(accessible->text(QAccessible::Name), QString::fromLatin1(design::button::label));
     QCOMPARE(accessible->role(), QAccessible::Button);
+}
+
+void TestHomePage::focusComesBackOnlyAsTheKeyboardLeftIt_data() {
+    QTest::addColumn<bool>("tabbed");
+    QTest::newRow("never focused") << false;
+    QTest::newRow("focused with Tab") << true;
+}
+
+// The window loses and regains activation. Qt then hands the first focusable widget the focus:
+// the button takes it back only when the keyboard had given it, and then it shows it. A focus
+// that does not show never waits for a stray Return or Space.
+void TestHomePage::focusComesBackOnlyAsTheKeyboardLeftIt() {
+    QFETCH(bool, tabbed);
+    int entered = 0;
+    HomePage page(HomePageModel{true, nullptr, [&entered] { ++entered; }});
+    page.resize(800, 600);
+    page.show();
+    QVERIFY(QTest::qWaitForWindowActive(&page));
+    EnterButton *button = page.enterButton();
+    if (tabbed) {
+        QTest::keyClick(page.windowHandle(), Qt::Key_Tab);
+        QVERIFY(button->hasFocus());
+    }
+
+    for (int round = 0; round < 2; ++round) {
+        QWidget other;
+        other.resize(200, 100);
+        other.show();
+        other.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&other));
+        other.close();
+        page.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&page));
+        QCoreApplication::processEvents();
+
+        QCOMPARE(button->hasFocus(), tabbed);
+        QCOMPARE(button->elevation(), tabbed ? design::button::raisedElevation : design::button::restElevation);
+        QTest::keyClick(page.windowHandle(), Qt::Key_Return);
+        QTest::keyClick(page.windowHandle(), Qt::Key_Space);
+        QCOMPARE(entered, tabbed ? 2 * (round + 1) : 0);
+    }
 }
 
 void TestHomePage::brokenLogo_data() {
@@ -359,13 +534,13 @@ void TestHomePage::brokenLogo() {
     auto *logo = page.findChild<LogoView *>();
     QVERIFY(countNear(grab, geometryIn(logo, &page), QColor::fromRgba(theme::primary), 2) > 500);
     // The rest of the page is as always.
-    QVERIFY(channelDistance(sample(grab, {0.5, 0.5}), QColor::fromRgba(TopBar::gradientStart)) <= 2);
-    QVERIFY(channelDistance(sample(grab, {799.5, 599.5}), QColor::fromRgba(PageBackground::gradientBottom)) <= 3);
+    QVERIFY(channelDistance(sample(grab, {0.5, 0.5}), QColor::fromRgba(design::topBar::gradientTopLeft)) <= 2);
+    QVERIFY(channelDistance(sample(grab, {799.5, 599.5}), QColor::fromRgba(design::body::gradientBottom)) <= 3);
     EnterButton *button = page.enterButton();
     QVERIFY(button);
     const QRect fill = button->fillRect().translated(button->mapTo(&page, QPoint()));
     QVERIFY(channelDistance(sample(grab, fill.topLeft() + QPointF(16.5, fill.height() / 2.0)),
-                            QColor::fromRgba(EnterButton::fillColour)) <= 2);
+                            QColor::fromRgba(design::button::fill)) <= 2);
 
     // Decoded once per process: another page says nothing more.
     HomePage again(HomePageModel{false, nullptr, {}});
@@ -393,17 +568,17 @@ void TestHomePage::resize() {
     QTRY_COMPARE(page.size(), size);
 
     const int w = size.width(), h = size.height();
-    QCOMPARE(geometryIn(page.topBar(), &page), QRect(0, 0, w, TopBar::barHeight));
-    QCOMPARE(geometryIn(page.body(), &page), QRect(0, TopBar::barHeight, w, h - TopBar::barHeight));
+    const int bar = design::topBar::height;
+    QCOMPARE(geometryIn(page.topBar(), &page), QRect(0, 0, w, bar));
+    QCOMPARE(geometryIn(page.body(), &page), QRect(0, bar, w, h - bar));
 
     const QImage grab = page.grab().toImage();
-    QVERIFY(channelDistance(sample(grab, {0.5, 0.5}), QColor::fromRgba(TopBar::gradientStart)) <= 2);
-    QVERIFY(channelDistance(sample(grab, {w - 0.5, TopBar::barHeight - 0.5}), QColor::fromRgba(TopBar::gradientEnd)) <=
+    QVERIFY(channelDistance(sample(grab, {0.5, 0.5}), QColor::fromRgba(design::topBar::gradientTopLeft)) <= 2);
+    QVERIFY(channelDistance(sample(grab, {w - 0.5, bar - 0.5}), QColor::fromRgba(design::topBar::gradientBottomRight)) <=
             2);
-    QVERIFY(channelDistance(sample(grab, {0.5, h - 0.5}), QColor::fromRgba(PageBackground::gradientBottom)) <= 3);
+    QVERIFY(channelDistance(sample(grab, {0.5, h - 0.5}), QColor::fromRgba(design::body::gradientBottom)) <= 3);
     // Nothing of the face covers the bar, even when the body is too low for it.
-    const QRect barPixels =
-        QRectF(0, 0, w * grab.devicePixelRatio(), TopBar::barHeight * grab.devicePixelRatio()).toRect();
+    const QRect barPixels = QRectF(0, 0, w * grab.devicePixelRatio(), bar * grab.devicePixelRatio()).toRect();
     QCOMPARE(grab.copy(barPixels).convertToFormat(QImage::Format_RGB32),
              page.topBar()->grab().toImage().copy(barPixels).convertToFormat(QImage::Format_RGB32));
 
@@ -415,9 +590,10 @@ void TestHomePage::resize() {
     const QRect fill = button->fillRect().translated(button->mapTo(page.body(), QPoint()));
     QVERIFY(std::abs(QRectF(logo).center().x() - w / 2.0) <= 0.5);
     QVERIFY(std::abs(QRectF(fill).center().x() - w / 2.0) <= 0.5);
-    QCOMPARE(fill.top() - (logo.bottom() + 1), ReadyFace::gap);
+    QCOMPARE(logo.size(), QSize(design::logoBox, design::logoBox));
+    QCOMPARE(fill.top() - (logo.bottom() + 1), design::logoButtonGap);
     const double groupMiddle = (logo.top() + fill.bottom() + 1) / 2.0;
-    QVERIFY(std::abs(groupMiddle - (h - TopBar::barHeight) / 2.0) <= 0.5);
+    QVERIFY(std::abs(groupMiddle - (h - bar) / 2.0) <= 0.5);
 }
 
 QTEST_MAIN(TestHomePage)

@@ -7,6 +7,7 @@
 #include "screens/rotating_logo.h"
 #include "support/page_fixtures.h"
 #include "support/page_points.h"
+#include "support/design.h"
 
 #include <QApplication>
 #include <QTest>
@@ -83,14 +84,14 @@ void TestHomePageHiDpi::logoIsDrawnFromTheFullSource() {
     // The logo's box in device pixels.
     QWidget *view = ready ? static_cast<QWidget *>(page.findChild<LogoView *>()) : page.rotatingLogo();
     const QRectF box(QRectF(view->mapTo(&page, QPoint()), view->size()).center() -
-                         QPointF(logo::boxSize, logo::boxSize) / 2.0,
-                     QSizeF(logo::boxSize, logo::boxSize));
+                         QPointF(design::logoBox, design::logoBox) / 2.0,
+                     QSizeF(design::logoBox, design::logoBox));
     const QRect device = QRectF(box.topLeft() * ratio, box.size() * ratio).toRect();
     const QImage shown = grab.copy(device).convertToFormat(QImage::Format_RGB32);
 
     const QImage full(checkered);
     const QImage fromSource = full.scaled(device.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-    const QImage enlarged = full.scaled(logo::boxSize, logo::boxSize, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+    const QImage enlarged = full.scaled(design::logoBox, design::logoBox, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
                                 .scaled(device.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     // At a ratio like 1.5 the squares blur into grey either way and the fixture proves nothing.
     if (bestMatch(enlarged, fromSource) < 30)

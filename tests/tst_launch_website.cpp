@@ -5,11 +5,11 @@
 #include "toolkit/message_host.h"
 #include "toolkit/screen_state.h"
 #include "screens/home_screen_state.h"
-#include "screens/website.h"
 #include "support/console_capture.h"
 #include "support/fake_audio_player.h"
 #include "support/fake_time.h"
 #include "support/fake_url_opener.h"
+#include "support/design.h"
 
 #include <QAbstractButton>
 #include <QSignalSpy>
@@ -24,8 +24,8 @@ using quillora::detail::HomeScreenState;
 
 namespace {
 
-const QString failureText = QStringLiteral("Could not open the website");
-const QString enterLabel = QStringLiteral("Click to Enter");
+const QString failureText = QString::fromLatin1(design::failureMessage);
+const QString enterLabel = QString::fromLatin1(design::button::label);
 
 // The application's shell on a shown window, past its splash, with the opener, the player and
 // time under the test's control.
@@ -40,7 +40,7 @@ struct LaunchFixture {
     MessageHost *messages = nullptr;
 
     LaunchFixture() {
-        shell = std::make_unique<AppShell>(AppShell::Settings{QStringLiteral("My Website"), HomeScreen{}});
+        shell = std::make_unique<AppShell>(AppShell::Settings{QString::fromLatin1(design::appTitle), HomeScreen{}});
         shell->resize(800, 600);
         shell->show();
         QVERIFY(QTest::qWaitForWindowExposed(shell.get()));
@@ -101,7 +101,7 @@ private slots:
         const int builds = fixture.state->buildCount();
 
         fixture.press();
-        QCOMPARE(fixture.opener->requests, QStringList{QString::fromLatin1(websiteUrl)});
+        QCOMPARE(fixture.opener->requests, QStringList{QString::fromLatin1(design::websiteUrl)});
         switch (answer) {
         case Answer::True:
             fixture.opener->answer(true);
@@ -124,7 +124,7 @@ private slots:
             const QRect bar(fixture.messages->bar()->mapTo(fixture.shell.get(), QPoint()),
                             fixture.messages->bar()->size());
             QCOMPARE(bar, QRect(0, 600 - MessageBar::barHeight, 800, MessageBar::barHeight));
-            QCOMPARE(fixture.time.advanceUntil([&] { return !fixture.fullyShown(); }), 4000ms);
+            QCOMPARE(fixture.time.advanceUntil([&] { return !fixture.fullyShown(); }), design::failureDisplayTime);
             fixture.time.advanceUntil([&] { return fixture.messages->currentText().isEmpty(); });
             QCOMPARE(shown.size(), 1);
         } else {
@@ -164,7 +164,7 @@ private slots:
 
         for (int i = 1; i <= 2; ++i) {
             fixture.time.advanceUntil([&] { return shown.size() == i; });
-            QCOMPARE(fixture.time.advanceUntil([&] { return !fixture.fullyShown(); }), 4000ms);
+            QCOMPARE(fixture.time.advanceUntil([&] { return !fixture.fullyShown(); }), design::failureDisplayTime);
             fixture.time.advanceUntil([&] { return hidden.size() == i; });
         }
         QVERIFY(fixture.messages->currentText().isEmpty());
@@ -180,7 +180,7 @@ private slots:
         fixture.press();
         QCOMPARE(fixture.opener->waiting(), 2);
         QCOMPARE(fixture.opener->requests,
-                 QStringList({QString::fromLatin1(websiteUrl), QString::fromLatin1(websiteUrl)}));
+                 QStringList({QString::fromLatin1(design::websiteUrl), QString::fromLatin1(design::websiteUrl)}));
 
         fixture.opener->answer(false, 1);
         QCOMPARE(fixture.messages->currentText(), failureText);

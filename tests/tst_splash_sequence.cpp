@@ -7,13 +7,16 @@
 #include "support/console_capture.h"
 #include "support/fake_audio_player.h"
 #include "support/fake_time.h"
+#include "support/design.h"
 
 #include <QTest>
+#include <QTimer>
 
 using namespace std::chrono_literals;
 using quillora::ScreenHost;
 using quillora::detail::HomeScreenState;
 using namespace quillora::testing;
+namespace design = quillora::design;
 
 namespace {
 
@@ -62,16 +65,17 @@ private slots:
     }
 
     void splashEnds_data() {
-        QTest::addColumn<int>("prepareMs");     // from the first frame until playback starts
+        QTest::addColumn<int>("prepareMs");        // from the first frame until playback starts
         QTest::addColumn<bool>("earlyCompletion"); // the sound ends before anyone subscribed
-        QTest::addColumn<int>("completionMs");  // after playback started; -1: never
-        QTest::addColumn<int>("expectedEndMs"); // after playback started
+        QTest::addColumn<int>("completionMs");     // after playback started; -1: never
+        QTest::addColumn<int>("expectedEndMs");    // after playback started
 
+        const int fallback = int(design::splashFallback.count());
         QTest::newRow("short sound ends at its completion") << 0 << false << 4900 << 4900;
-        QTest::newRow("long sound is cut by the fallback") << 0 << false << 30000 << 10000;
-        QTest::newRow("no completion at all") << 0 << false << -1 << 10000;
-        QTest::newRow("fallback counts from playback start") << 3000 << false << -1 << 10000;
-        QTest::newRow("completion before subscription is missed") << 500 << true << -1 << 10000;
+        QTest::newRow("long sound is cut by the fallback") << 0 << false << 30000 << fallback;
+        QTest::newRow("no completion at all") << 0 << false << -1 << fallback;
+        QTest::newRow("fallback counts from playback start") << 3000 << false << -1 << fallback;
+        QTest::newRow("completion before subscription is missed") << 500 << true << -1 << fallback;
     }
 
     void splashEnds() {
@@ -85,7 +89,7 @@ private slots:
         // The rotation runs while playback is being prepared.
         QVERIFY(splash.state->_isSplashing);
         QVERIFY(splash.state->_animationController->isAnimating());
-        QCOMPARE(splash.audio.log().played, QStringList{"corporate.mp3"});
+        QCOMPARE(splash.audio.log().played, QStringList{QString::fromLatin1(design::splashSound)});
         splash.time.advance(std::chrono::milliseconds(prepareMs));
         QVERIFY(!splash.state->_showButton);
         if (earlyCompletion)
@@ -106,6 +110,86 @@ private slots:
         // The stop that ends the splash, and no second one from the fallback after a completion.
         QCOMPARE(splash.audio.log().stops, 1);
         QVERIFY(splash.console.debug.isEmpty());
+    }
+
+    // One full turn per 4 s of the display's frames, from the first frame on.
+    void theLogoTurnsOnceEveryFourSeconds() {
+        SplashFixture splash;
+        QVERIFY(splash.state->_animationController->isAnimating());
+        QCOMPARE(splash.state->_animationController->value(), 0.0);
+        for (const auto at : {design::turnPeriod / 4, design::turnPeriod / 2}) {
+            splash.time.advance(at - splash.time.now());
+            const double expected = double(at.count()) / double(design::turnPeriod.count());
+            QVERIFY2(
+                qAbs(splash.state->_animationController->value() - expected) < 1e-3,
+                qPrintable(
+                    QStringLiteral("%1 after %2 ms").arg(splash.state->_animationController->value()).arg(at.count())));
+        }
+    }
+
+    // Nobody sees a hidden or minimised window: its ticker is muted, the turn stands still and
+    // goes on from where it was once the window shows again.
+    void theTurnPausesWhileTheWindowIsHidden_data() {
+        QTest::addColumn<bool>("minimise");
+        QTest::newRow("hidden") << false;
+        QTest::newRow("minimised") << true;
+    }
+
+    void theTurnPausesWhileTheWindowIsHidden() {
+        QFETCH(bool, minimise);
+        SplashFixture splash;
+        auto *rotation = splash.state->_animationController.get();
+        splash.time.advance(design::turnPeriod / 4);
+        const double before = rotation->value();
+        if (minimise)
+            splash.host->showMinimized();
+        else
+            splash.host->hide();
+        QTRY_VERIFY(rotation->ticker()->isMuted());
+        splash.time.advance(design::turnPeriod / 2);
+        QCOMPARE(rotation->value(), before);
+
+        splash.host->showNormal();
+        QVERIFY(QTest::qWaitForWindowExposed(splash.host.get()));
+        QTRY_VERIFY(!rotation->ticker()->isMuted());
+        splash.time.advance(design::turnPeriod / 4);
+        QVERIFY2(qAbs(rotation->value() - (before + 0.25)) < 1e-3, qPrintable(QString::number(rotation->value())));
+    }
+
+    // The completion subscription calls _endSplash whatever _isSplashing says: a completion after
+    // the fallback's end runs it once more (another stop, another build), to the same end state.
+    void aCompletionAfterTheFallbackEndsTheSplashAgain() {
+        SplashFixture splash;
+        splash.audio.player()->start();
+        splash.time.advance(design::splashFallback);
+        splash.settle();
+        QVERIFY(splash.inReadyFace());
+        QCOMPARE(splash.audio.log().stops, 1);
+        const int builds = splash.state->buildCount();
+        splash.audio.player()->finish();
+        splash.settle();
+        QCOMPARE(splash.audio.log().stops, 2);
+        QCOMPARE(splash.state->buildCount(), builds + 1);
+        QVERIFY(splash.inReadyFace());
+    }
+
+    // The fallback in real time: a precise timer of exactly 10 s, not a coarse one that may fire
+    // anywhere between 9.5 and 10.5 s.
+    void theFallbackIsAPreciseTimer() {
+        FakeAudioService audio;
+        ScreenHost host(std::make_unique<HomeScreenState>());
+        auto *state = static_cast<HomeScreenState *>(host.state());
+        host.resize(320, 240);
+        host.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&host));
+        QTRY_VERIFY(audio.player() && audio.player()->playPending());
+        audio.player()->start();
+        QCoreApplication::processEvents();
+        const QList<QTimer *> timers = state->findChildren<QTimer *>();
+        QCOMPARE(timers.size(), 1);
+        QCOMPARE(timers.first()->intervalAsDuration(), design::splashFallback);
+        QCOMPARE(timers.first()->timerType(), Qt::PreciseTimer);
+        QVERIFY(timers.first()->isActive());
     }
 
     void failingPlayRequestEndsTheSplashAtOnce() {

@@ -1,5 +1,6 @@
 #include "app/app_shell.h"
 
+#include "toolkit/accessible_role.h"
 #include "toolkit/message_host.h"
 #include "toolkit/screen_state.h"
 
@@ -9,6 +10,9 @@
 namespace quillora {
 
 AppShell::AppShell(Settings settings, QWidget *parent) : QWidget(parent), shellSettings(std::move(settings)) {
+    // To screen readers the window is a frame named by its title.
+    static const bool role = (accessibility::setRole(staticMetaObject, QAccessible::Window), true);
+    Q_UNUSED(role);
     setWindowTitle(shellSettings.title);
     setLocale(QLocale(QLocale::English, QLocale::UnitedStates));
     setAutoFillBackground(false);

@@ -39,8 +39,9 @@ int runApp(const char *programName, const MyWebsiteLauncherApp &root) {
     platform::attachParentConsole();
 #ifndef Q_OS_WIN
     // Qt 6.4's FFmpeg media backend crashes without an audio device; GStreamer plays to a null
-    // sink instead.
-    qputenv("QT_MEDIA_BACKEND", "gstreamer");
+    // sink instead. A backend that the user chose stays chosen.
+    if (qEnvironmentVariableIsEmpty("QT_MEDIA_BACKEND"))
+        qputenv("QT_MEDIA_BACKEND", "gstreamer");
 #endif
     // Qt gets the program's name and nothing else: command-line arguments are never read.
     int argc = 1;

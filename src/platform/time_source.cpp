@@ -60,11 +60,12 @@ void TimeSource::setCurrent(TimeSource *source) { installedSource = source; }
 
 void QtTimeSource::singleShot(std::chrono::milliseconds delay, QObject *context, std::function<void()> callback) {
     // The timer belongs to the context: when the context goes, the timer goes with it and no longer
-    // wakes the process (QTimer::singleShot's would still fire, only to do nothing). Its accuracy is
-    // QTimer::singleShot's: precise below 2 s, coarse above.
+    // wakes the process (QTimer::singleShot's would still fire, only to do nothing). Every delay
+    // here is one that the user sees (the splash's 10 s at the latest, the message's 4 s), so the
+    // timer is precise: a coarse one may fire up to 5 % early or late.
     auto *timer = new QTimer(context);
     timer->setSingleShot(true);
-    timer->setTimerType(delay < std::chrono::seconds(2) ? Qt::PreciseTimer : Qt::CoarseTimer);
+    timer->setTimerType(Qt::PreciseTimer);
     QObject::connect(timer, &QTimer::timeout, timer, [timer, call = guarded(std::move(callback))] {
         timer->deleteLater();
         call();

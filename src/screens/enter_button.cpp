@@ -73,7 +73,7 @@ EnterButton::Look EnterButton::look() const {
         return Pressed;
     if (hovered)
         return Hovered;
-    if (hasFocus() && focusVisible)
+    if (hasFocus() && keyboardFocus)
         return Focused;
     return Rest;
 }
@@ -98,7 +98,7 @@ void EnterButton::prerender(qreal ratio) {
         painter.fillPath(shape, QColor::fromRgba(fillColour));
         if (highlights[which] > 0)
             painter.fillPath(shape, QColor(255, 255, 255, highlights[which]));
-        painter.setFont(labelFont());
+        painter.setFont(font());
         painter.setPen(QColor::fromRgba(labelColour));
         painter.drawText(fill, Qt::AlignCenter, text());
     }
@@ -112,11 +112,14 @@ void EnterButton::paintEvent(QPaintEvent *) {
 bool EnterButton::event(QEvent *event) {
     switch (event->type()) {
     case QEvent::KeyPress:
-    case QEvent::ShortcutOverride:
-        // Tab reaches the button before keyPressEvent() would see it.
-        if (!focusVisible) {
-            focusVisible = true;
-            update();
+        // Should the button ever hold focus that the keyboard did not give it, Tab makes it the
+        // keyboard's (Tab reaches the button before keyPressEvent() would see it).
+        if (hasFocus() && !keyboardFocus) {
+            const int key = static_cast<QKeyEvent *>(event)->key();
+            if (key == Qt::Key_Tab || key == Qt::Key_Backtab) {
+                keyboardFocus = true;
+                update();
+            }
         }
         break;
     case QEvent::Enter:
@@ -136,6 +139,11 @@ bool EnterButton::hitButton(const QPoint &pos) const {
 }
 
 void EnterButton::keyPressEvent(QKeyEvent *event) {
+    // Only focus that shows is pressed with a key.
+    if (!keyboardFocus) {
+        event->ignore();
+        return;
+    }
     if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
         (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
         if (!event->isAutoRepeat())
@@ -150,17 +158,47 @@ void EnterButton::mouseMoveEvent(QMouseEvent *event) {
     Prerendered<QAbstractButton>::mouseMoveEvent(event);
 }
 
+void EnterButton::keyReleaseEvent(QKeyEvent *event) {
+    if (!keyboardFocus && !isDown()) {
+        event->ignore();
+        return;
+    }
+    Prerendered<QAbstractButton>::keyReleaseEvent(event);
+}
+
 void EnterButton::mousePressEvent(QMouseEvent *event) {
-    focusVisible = false;
     setHovered(hitButton(event->position().toPoint()));
     Prerendered<QAbstractButton>::mousePressEvent(event);
 }
 
+namespace {
+// Focus that comes and goes with the window's activation, not with the user's choice.
+bool followsTheWindow(Qt::FocusReason reason) {
+    return reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason;
+}
+} // namespace
+
 void EnterButton::focusInEvent(QFocusEvent *event) {
-    // Coming back to an active window keeps whatever the user last saw.
-    if (event->reason() != Qt::ActiveWindowFocusReason && event->reason() != Qt::PopupFocusReason)
-        focusVisible = event->reason() != Qt::MouseFocusReason;
     Prerendered<QAbstractButton>::focusInEvent(event);
+    if (!followsTheWindow(event->reason())) {
+        // Tab, Backtab, a shortcut or the program: focus the user can see.
+        keyboardFocus = true;
+        update();
+        return;
+    }
+    // A window that becomes active gives its first focusable widget the focus. The button keeps it
+    // only when it is the focus the keyboard gave it before the window was left; otherwise it
+    // gives it back at once, so that no invisible focus waits for a stray Return or Space.
+    if (!keyboardFocus)
+        clearFocus();
+}
+
+void EnterButton::focusOutEvent(QFocusEvent *event) {
+    // Leaving the window keeps the focus for when the window comes back; anything else ends it.
+    if (!followsTheWindow(event->reason()))
+        keyboardFocus = false;
+    Prerendered<QAbstractButton>::focusOutEvent(event);
+    update();
 }
 
 void EnterButton::setHovered(bool value) {

@@ -13,7 +13,7 @@ namespace quillora {
 // The raised, pill-shaped "Click to Enter" button. The widget leaves room around its fill for the
 // shadow, which deepens with the elevation: 8 at rest, 10 while hovered or focused, 14 while
 // pressed. A white highlight lies over the fill while it is hovered, focused or pressed. It is
-// reached with Tab and pressed with the mouse, Enter or Space.
+// reached with Tab and pressed with the mouse, Enter or Space; the mouse does not focus it.
 class EnterButton final : public Prerendered<QAbstractButton> {
     Q_OBJECT
     Q_PROPERTY(int elevation READ elevation)
@@ -47,8 +47,10 @@ protected:
     bool hitButton(const QPoint &pos) const override;
     void keyPressEvent(QKeyEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
+    void keyReleaseEvent(QKeyEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void focusInEvent(QFocusEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
 
 private:
     enum Look { Rest, Hovered, Focused, Pressed, LookCount };
@@ -59,9 +61,9 @@ private:
     QMargins shadowRoom;
     std::array<QPixmap, LookCount> looks;
     bool hovered = false;
-    // Focus shows only once the keyboard is in use, as on the web: not after a click, and not
-    // merely because the window was activated.
-    bool focusVisible = false;
+    // The button has focus that the keyboard gave it (Tab), and shows it. It never holds focus
+    // without showing it: focus that the window's activation hands it is declined.
+    bool keyboardFocus = false;
 };
 
 } // namespace quillora

@@ -30,8 +30,8 @@ class HomePage final : public QWidget {
 public:
     explicit HomePage(const HomePageModel &model, QWidget *parent = nullptr);
 
-    TopBar *topBar() const { return bar; }
-    PageBackground *body() const { return background; }
+    TopBar *topBar() const { return topBarWidget; }
+    PageBackground *body() const { return bodyWidget; }
     // The face's parts; each is null in the other face.
     RotatingLogo *rotatingLogo() const;
     EnterButton *enterButton() const;
@@ -40,9 +40,9 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
-    PageBackground *background;
+    PageBackground *bodyWidget;
     TopBarShadow *barShadow;
-    TopBar *bar;
+    TopBar *topBarWidget;
 };
 
 std::unique_ptr<QWidget> buildHomePage(const HomePageModel &model);

@@ -1,5 +1,6 @@
 #include "screens/logo_view.h"
 
+#include "toolkit/accessible_role.h"
 #include "screens/logo_image.h"
 
 #include <QPainter>
@@ -7,6 +8,8 @@
 namespace quillora {
 
 LogoView::LogoView(QWidget *parent) : Prerendered<QWidget>(parent) {
+    static const bool role = (accessibility::setRole(staticMetaObject, QAccessible::Graphic), true);
+    Q_UNUSED(role);
     setFixedSize(logo::boxSize, logo::boxSize);
     setAccessibleName(QStringLiteral("Quillora logo"));
 }

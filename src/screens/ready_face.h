@@ -19,8 +19,8 @@ public:
 
     ReadyFace(const std::function<void()> &onEnter, QWidget *parent = nullptr);
 
-    LogoView *logo() const { return still; }
-    EnterButton *button() const { return enter; }
+    LogoView *logo() const { return logoView; }
+    EnterButton *button() const { return enterButton; }
     // The height of the group: logo, gap and the button's fill.
     int groupHeight() const;
 
@@ -28,8 +28,8 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
-    LogoView *still;
-    EnterButton *enter;
+    LogoView *logoView;
+    EnterButton *enterButton;
 };
 
 } // namespace quillora

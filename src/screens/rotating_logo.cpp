@@ -1,5 +1,6 @@
 #include "screens/rotating_logo.h"
 
+#include "toolkit/accessible_role.h"
 #include "toolkit/animation_controller.h"
 #include "toolkit/banded_paint.h"
 #include "screens/logo_image.h"
@@ -51,6 +52,8 @@ qreal visibleReach(const QPixmap &logo) {
 
 RotatingLogo::RotatingLogo(AnimationController *rotation, QWidget *parent)
     : Prerendered<QWidget>(parent), rotation(rotation) {
+    static const bool role = (accessibility::setRole(staticMetaObject, QAccessible::Graphic), true);
+    Q_UNUSED(role);
     setFixedSize(side, side);
     setAccessibleName(QStringLiteral("Quillora logo"));
     if (rotation)

@@ -1,5 +1,7 @@
 #include "screens/top_bar.h"
 
+#include "toolkit/accessible_role.h"
+
 #include <QApplication>
 #include <QLinearGradient>
 #include <QPainter>
@@ -8,7 +10,13 @@
 
 namespace quillora {
 
-TopBar::TopBar(QWidget *parent) : Prerendered<QWidget>(parent) { setAccessibleName(QString::fromLatin1(title)); }
+TopBar::TopBar(QWidget *parent) : Prerendered<QWidget>(parent) {
+    // The product's name, read as text.
+    static const bool role = (accessibility::setRole(staticMetaObject, QAccessible::StaticText), true);
+    Q_UNUSED(role);
+    setAccessibleName(QString::fromLatin1(title));
+    setFont(titleFont());
+}
 
 QFont TopBar::titleFont() {
     QFont font(QApplication::font().family());
@@ -28,7 +36,7 @@ void TopBar::prerender(qreal ratio) {
     gradient.setColorAt(1.0, QColor::fromRgba(gradientEnd));
     gradient.setSpread(QGradient::PadSpread);
     painter.fillRect(QRectF(0, 0, width(), TopBar::barHeight), gradient);
-    painter.setFont(titleFont());
+    painter.setFont(font());
     painter.setPen(QColor::fromRgba(titleColour));
     painter.drawText(QRectF(0, 0, width(), TopBar::barHeight), Qt::AlignCenter, QString::fromLatin1(title));
 }

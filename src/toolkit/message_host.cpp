@@ -63,10 +63,11 @@ void MessageHost::showNext() {
     shown = 0.0;
     coverParent();
     placeBar();
+    // The text first: screen readers read the alert as it shows.
+    messageBar->setText(current->text);
     show();
     raise();
     messageBar->show();
-    messageBar->setText(current->text);
     startSlide(Phase::Entering);
 }
 

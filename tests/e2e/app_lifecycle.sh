@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # One whole life of the real application on an X server: start (with arguments it must ignore),
-# splash, ready face, a press with a failing launcher, closing the window. The process must exit 0 with nothing on its console but
-# the one line about the launcher (and, in a sanitizer build, no report).
+# splash, ready face, a press with a failing launcher (the window shows the failure message),
+# closing the window. The process must exit 0 with nothing on its console but the one line about
+# the launcher (besides the lines Qt writes where there is no sound server; console.sh), and in a
+# sanitizer build no report.
 # Usage: app_lifecycle.sh path/to/quillora
 set -euo pipefail
 
@@ -49,10 +51,13 @@ echo "window $window at ${X},${Y} size ${WIDTH}x${HEIGHT}"
 # before the splash ends there is no button, and a press there does nothing.
 button_x=$((X + WIDTH / 2))
 button_y=$((Y + 56 + (HEIGHT - 56) / 2 + 85))
+# One press at a time: the next only once the last one has had time to reach the launcher.
 for _ in $(seq 60); do
-    sleep 0.5
     xdotool mousemove "$button_x" "$button_y" click 1
-    [[ -s "$work/launched" ]] && break
+    for _ in $(seq 10); do
+        [[ -s "$work/launched" ]] && break 2
+        sleep 0.05
+    done
 done
 [[ -s "$work/launched" ]] || { echo "FAIL: the button never handed the address to the launcher"; exit 1; }
 expected=$'1\nhttps://www.quillora.com'
@@ -60,7 +65,20 @@ actual=$(head -n2 "$work/launched")
 [[ "$actual" == "$expected" ]] || { echo "FAIL: launcher got: $actual"; exit 1; }
 echo "launcher got the address as its one argument"
 
-sleep 1
+# The launcher failed: the message slides in at the bottom of the window (a dark bar with light
+# text, over the page's light teal) and stays there for 4 s.
+sleep 0.8
+import -window "$window" "$work/shot.png"
+bar_top=$((HEIGHT - 48))
+bar=$(convert "$work/shot.png" -format '%[hex:p{4,'$((HEIGHT - 4))'}] %[hex:p{'$((WIDTH - 4))','$((bar_top + 2))'}]' info:)
+[[ "$bar" == "323232 323232" ]] || { echo "FAIL: no message bar at the bottom of the window ($bar)"; exit 1; }
+text=$(convert "$work/shot.png" -crop "$((WIDTH / 2))x48+0+$bar_top" -colorspace gray -format '%[fx:maxima]' info:)
+awk -v v="$text" 'BEGIN { exit !(v > 0.7) }' || { echo "FAIL: the message bar shows no text"; exit 1; }
+above=$(convert "$work/shot.png" -format '%[hex:p{4,'$((bar_top - 4))'}]' info:)
+[[ "$above" != "323232" ]] || { echo "FAIL: the message bar is higher than 48 px"; exit 1; }
+echo "the window shows the message bar"
+
+sleep 0.5
 python3 "$here/close_window.py" "$window"
 for _ in $(seq 100); do
     kill -0 "$app_pid" 2>/dev/null || break
@@ -76,12 +94,14 @@ code=$?
 set -e
 app_pid=""
 echo "exit code $code"
-echo "--- console"
-cat "$work/stdout" "$work/stderr"
-echo "---"
-[[ $code -eq 0 ]] || { echo "FAIL: exit code $code"; exit 1; }
+[[ $code -eq 0 ]] || { echo "FAIL: exit code $code"; cat "$work/stdout" "$work/stderr"; exit 1; }
 if grep -E "ERROR: (Address|Leak)Sanitizer|runtime error:" "$work/stderr"; then
     echo "FAIL: sanitizer report"
     exit 1
 fi
+source "$here/console.sh"
+cat "$work/stdout" "$work/stderr" >"$work/console"
+expect_console "$work/console" \
+    "Could not open https://www.quillora.com: the launcher $work/bin/xdg-open exited with code 4"
+echo "the console holds the launcher's line and nothing else of ours"
 echo "PASS: full lifecycle"

@@ -2,9 +2,8 @@
 
 #include "screens/enter_button.h"
 #include "screens/home_page.h"
-#include "screens/page_background.h"
-#include "screens/top_bar.h"
 #include "support/page_fixtures.h"
+#include "support/design.h"
 
 #include <QTest>
 
@@ -15,42 +14,67 @@ Q_DECLARE_METATYPE(quillora::testing::PagePoint)
 namespace quillora::testing {
 namespace {
 
+// The page body's gradient at row y of the page, from the design.
 QColor bodyAt(double y) {
-    const double t = (y + 0.5 - TopBar::barHeight) / (pagePointSize.height() - TopBar::barHeight);
-    return mix(QColor::fromRgba(PageBackground::gradientTop), QColor::fromRgba(PageBackground::gradientBottom), t);
+    const double t = (y + 0.5 - design::topBar::height) / (pagePointSize.height() - design::topBar::height);
+    return mix(QColor::fromRgba(design::body::gradientTop), QColor::fromRgba(design::body::gradientBottom), t);
 }
 
-// The bar's shadow over the body at row y: a Gaussian edge, the shadow's rectangle ending
-// offsetDown below the bar.
+// The bar's diagonal gradient at a point of the bar: from its top-left corner to its bottom-right.
+QColor barAt(QPointF p) {
+    const double w = pagePointSize.width(), h = design::topBar::height;
+    const double t = (p.x() * w + p.y() * h) / (w * w + h * h);
+    return mix(QColor::fromRgba(design::topBar::gradientTopLeft), QColor::fromRgba(design::topBar::gradientBottomRight), t);
+}
+
+// The bar's shadow over the body at row y: a Gaussian edge, the shadow's rectangle ending its
+// offset below the bar, in the shadow's colour at the shadow's alpha.
 QColor underBarAt(double y) {
-    const double edge = TopBar::barHeight + TopBarShadow::offsetDown;
-    const double coverage = 0.5 * std::erfc((y + 0.5 - edge) / (TopBarShadow::sigma * std::sqrt(2.0)));
-    const double alpha = qAlpha(TopBarShadow::colour) / 255.0 * coverage;
-    return mix(bodyAt(y), Qt::black, alpha);
+    const double edge = design::topBar::height + design::topBar::shadowOffsetY;
+    const double sigma = design::blurSigma(design::topBar::shadowBlur);
+    const double coverage = 0.5 * std::erfc((y + 0.5 - edge) / (sigma * std::sqrt(2.0)));
+    const QColor shadow = QColor::fromRgba(design::topBar::shadowColour);
+    return mix(bodyAt(y), QColor(shadow.rgb()), shadow.alphaF() * coverage);
 }
 
-QPointF locate(PagePoint where, const HomePage &page) {
+// How far below the bar the shadow is gone: its offset and four sigmas of blur.
+double barShadowDepth() { return design::topBar::shadowOffsetY + 4 * design::blurSigma(design::topBar::shadowBlur); }
+
+QRectF buttonFill(const HomePage &page) {
+    const EnterButton *button = page.enterButton();
+    return QRectF(button->fillRect().translated(button->mapTo(&page, QPoint())));
+}
+
+QPointF locate(PagePoint where, double row, const HomePage &page) {
     const int w = pagePointSize.width(), h = pagePointSize.height();
     switch (where) {
     case PagePoint::BarTopLeft:
         return {0.5, 0.5};
     case PagePoint::BarBottomRight:
-        return {w - 0.5, TopBar::barHeight - 0.5};
+        return {w - 0.5, design::topBar::height - 0.5};
+    case PagePoint::BarLeftPart:
+        return {100.5, 10.5};
     case PagePoint::UnderBar:
-        return {w / 3.0, TopBar::barHeight + 1.5};
-    case PagePoint::BelowBarShadow:
-        return {w / 3.0, TopBar::barHeight + TopBarShadow::depth() + 1.5};
-    case PagePoint::BodyTop:
-        return {w / 4.0, TopBar::barHeight + TopBarShadow::depth() + 1.5};
+        return {w / 3.0, design::topBar::height + row + 0.5};
+    case PagePoint::BodyLeftMiddle:
+        return {0.5, (design::topBar::height + h) / 2.0 + 0.5};
     case PagePoint::BodyBottomLeft:
         return {0.5, h - 0.5};
     case PagePoint::BodyBottomRight:
         return {w - 0.5, h - 0.5};
     case PagePoint::ButtonFill: {
-        const EnterButton *button = page.enterButton();
-        const QRect fill = button->fillRect().translated(button->mapTo(&page, QPoint()));
         // Inside the pill, left of the label.
-        return {fill.left() + 16.5, fill.center().y() + 0.5};
+        const QRectF fill = buttonFill(page);
+        return {fill.left() + 16.5, std::floor(fill.center().y()) + 0.5};
+    }
+    case PagePoint::ButtonCornerOutside:
+    case PagePoint::ButtonCornerInside: {
+        // On the diagonal of the top-left corner, just outside and just inside the rounding.
+        const QRectF fill = buttonFill(page);
+        const double r = std::min(design::button::cornerRadius, fill.height() / 2.0);
+        const double along =
+            where == PagePoint::ButtonCornerOutside ? r * (1 - M_SQRT1_2) - 2.5 : r * (1 - M_SQRT1_2) + 3.5;
+        return fill.topLeft() + QPointF(along, along);
     }
     }
     return {};
@@ -58,35 +82,49 @@ QPointF locate(PagePoint where, const HomePage &page) {
 
 } // namespace
 
+QColor bodyColourAt(double y) { return bodyAt(y); }
+
 void addPagePointRows() {
     QTest::addColumn<bool>("ready");
     QTest::addColumn<PagePoint>("where");
+    QTest::addColumn<double>("row");
     QTest::addColumn<QColor>("expected");
-    QTest::addColumn<int>("tolerance");
+    QTest::addColumn<int>("tolerance"); // negative: the colour must differ by more than this
     const int h = pagePointSize.height();
-    const double belowShadow = TopBar::barHeight + TopBarShadow::depth() + 1;
     for (const bool ready : {false, true}) {
         const char *face = ready ? "ready" : "splash";
         auto row = [face](const char *name) -> QTestData & { return QTest::addRow("%s: %s", face, name); };
         row("bar gradient starts teal 800 at the top-left")
-            << ready << PagePoint::BarTopLeft << QColor::fromRgba(TopBar::gradientStart) << 2;
+            << ready << PagePoint::BarTopLeft << 0.0 << QColor::fromRgba(design::topBar::gradientTopLeft) << 2;
         row("bar gradient ends teal 400 at the bottom-right")
-            << ready << PagePoint::BarBottomRight << QColor::fromRgba(TopBar::gradientEnd) << 2;
-        row("bar's shadow falls on the body") << ready << PagePoint::UnderBar << underBarAt(TopBar::barHeight + 1) << 8;
-        row("bar's shadow has faded out") << ready << PagePoint::BelowBarShadow << bodyAt(belowShadow) << 3;
-        row("body gradient starts teal 50") << ready << PagePoint::BodyTop << bodyAt(belowShadow) << 3;
+            << ready << PagePoint::BarBottomRight << 0.0 << QColor::fromRgba(design::topBar::gradientBottomRight) << 2;
+        row("bar gradient runs corner to corner")
+            << ready << PagePoint::BarLeftPart << 0.0 << barAt({100.5, 10.5}) << 2;
+        for (const double below : {0.0, 2.0, 5.0, 9.0})
+            QTest::addRow("%s: bar's shadow %g below the bar", face, below)
+                << ready << PagePoint::UnderBar << below << underBarAt(design::topBar::height + below) << 5;
+        QTest::addRow("%s: bar's shadow has faded out", face)
+            << ready << PagePoint::UnderBar << std::ceil(barShadowDepth())
+            << bodyAt(design::topBar::height + std::ceil(barShadowDepth())) << 3;
+        row("body gradient halfway down")
+            << ready << PagePoint::BodyLeftMiddle << 0.0 << bodyAt((design::topBar::height + h) / 2.0) << 3;
         row("body gradient ends teal 200 at the bottom-left")
-            << ready << PagePoint::BodyBottomLeft << bodyAt(h - 1) << 3;
+            << ready << PagePoint::BodyBottomLeft << 0.0 << bodyAt(h - 1) << 3;
         row("body gradient ends teal 200 at the bottom-right")
-            << ready << PagePoint::BodyBottomRight << bodyAt(h - 1) << 3;
+            << ready << PagePoint::BodyBottomRight << 0.0 << bodyAt(h - 1) << 3;
     }
-    QTest::newRow("ready: button fill is the primary teal")
-        << true << PagePoint::ButtonFill << QColor::fromRgba(EnterButton::fillColour) << 2;
+    const QColor fill = QColor::fromRgba(design::button::fill);
+    QTest::newRow("ready: button fill is the primary teal") << true << PagePoint::ButtonFill << 0.0 << fill << 2;
+    QTest::newRow("ready: button corner is rounded by its radius")
+        << true << PagePoint::ButtonCornerOutside << 0.0 << fill << -60;
+    QTest::newRow("ready: inside the rounded corner is the fill")
+        << true << PagePoint::ButtonCornerInside << 0.0 << fill << 2;
 }
 
 void checkPagePoint() {
     QFETCH(bool, ready);
     QFETCH(PagePoint, where);
+    QFETCH(double, row);
     QFETCH(QColor, expected);
     QFETCH(int, tolerance);
 
@@ -95,15 +133,17 @@ void checkPagePoint() {
     page.show();
     QVERIFY(QTest::qWaitForWindowExposed(&page));
     const QImage grab = page.grab().toImage();
-    const QPointF point = locate(where, page);
+    const QPointF point = locate(where, row, page);
     const QColor actual = sample(grab, point);
-    if (channelDistance(actual, expected) > tolerance)
-        QFAIL(qPrintable(QStringLiteral("at (%1, %2) at pixel ratio %3: %4, expected %5 within %6")
+    const int distance = channelDistance(actual, expected);
+    if (tolerance >= 0 ? distance > tolerance : distance <= -tolerance)
+        QFAIL(qPrintable(QStringLiteral("at (%1, %2) at pixel ratio %3: %4, expected %5 %6 %7")
                              .arg(point.x())
                              .arg(point.y())
                              .arg(grab.devicePixelRatio())
                              .arg(actual.name(QColor::HexArgb), expected.name(QColor::HexArgb))
-                             .arg(tolerance)));
+                             .arg(QLatin1String(tolerance >= 0 ? "within" : "to differ by more than"))
+                             .arg(std::abs(tolerance))));
 }
 
 } // namespace quillora::testing

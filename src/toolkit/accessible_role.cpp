@@ -1,0 +1,33 @@
+#include "toolkit/accessible_role.h"
+
+#include <QAccessibleWidget>
+#include <QHash>
+#include <QWidget>
+
+namespace quillora::accessibility {
+namespace {
+
+QHash<QString, QAccessible::Role> &roles() {
+    static QHash<QString, QAccessible::Role> byClass;
+    return byClass;
+}
+
+QAccessibleInterface *roleFactory(const QString &className, QObject *object) {
+    const auto found = roles().constFind(className);
+    if (found == roles().constEnd() || !object || !object->isWidgetType())
+        return nullptr;
+    return new QAccessibleWidget(static_cast<QWidget *>(object), *found);
+}
+
+} // namespace
+
+void setRole(const QMetaObject &type, QAccessible::Role role) {
+    static const bool installed = [] {
+        QAccessible::installFactory(&roleFactory);
+        return true;
+    }();
+    Q_UNUSED(installed);
+    roles().insert(QString::fromLatin1(type.className()), role);
+}
+
+} // namespace quillora::accessibility

@@ -1,0 +1,133 @@
+#!/usr/bin/env bash
+# Two users on one machine: root runs the launcher, then a second user ("nobody") runs it with the
+# same shared temporary folder. The second user must get the chime like the first: no console
+# line, a splash as long as the sound, and a folder of their own, private, holding their copy.
+# Needs root (to be both users); exits 77 (skipped) otherwise.
+# Usage: second_user.sh path/to/quillora
+set -euo pipefail
+
+if [[ $(id -u) -ne 0 ]]; then
+    echo "SKIP: needs root to run the launcher as two users"
+    exit 77
+fi
+second=nobody
+second_uid=$(id -u "$second")
+second_group=$(id -gn "$second")
+
+here=$(cd "$(dirname "$0")" && pwd)
+work=$(mktemp -d)
+cleanup() {
+    [[ -n "${app_pid:-}" ]] && kill "$app_pid" 2>/dev/null || true
+    [[ -n "${xvfb_pid:-}" ]] && kill "$xvfb_pid" 2>/dev/null || true
+    rm -rf "$work"
+}
+trap cleanup EXIT
+chmod 755 "$work"
+
+# An X server of our own that both users may use (no authorisation file to share).
+for n in $(seq 141 190); do
+    [[ -e /tmp/.X11-unix/X$n || -e /tmp/.X$n-lock ]] && continue
+    Xvfb ":$n" -screen 0 1280x800x24 -nolisten tcp >/dev/null 2>&1 &
+    xvfb_pid=$!
+    export DISPLAY=":$n"
+    break
+done
+for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+unset QT_QPA_PLATFORM XDG_RUNTIME_DIR
+
+# What both users share: the temporary folder (as /tmp: sticky, writable by all), the program and
+# a launcher that records the address and fails.
+shared="$work/tmp"
+mkdir -m 1777 "$shared"
+install -m 755 "$1" "$work/quillora"
+mkdir -m 777 "$work/out"
+mkdir "$work/bin"
+cat >"$work/bin/xdg-open" <<LAUNCHER
+#!/bin/sh
+printf '%s\n' "\$@" >>"$work/out/launched-\$(id -u)"
+exit 4
+LAUNCHER
+chmod 755 "$work/bin/xdg-open"
+mkdir "$work/home-$second"
+chown "$second:$second_group" "$work/home-$second"
+# A sanitizer build reads its suppressions as the second user too.
+if [[ "${LSAN_OPTIONS:-}" =~ suppressions=([^:]*) ]]; then
+    install -m 644 "${BASH_REMATCH[1]}" "$work/lsan.supp"
+    export LSAN_OPTIONS=${LSAN_OPTIONS/${BASH_REMATCH[1]}/$work/lsan.supp}
+fi
+
+# Runs the launcher as user $1 until its button has handed the address to the launcher, then
+# closes it. Prints how long the splash took, in tenths of a second.
+run_as() {
+    local user=$1 uid
+    uid=$(id -u "$user")
+    local home=/root
+    [[ $user == root ]] || home="$work/home-$user"
+    runuser -u "$user" -- env HOME="$home" TMPDIR="$shared" PATH="$work/bin:$PATH" DISPLAY="$DISPLAY" \
+        QT_MEDIA_BACKEND="${QT_MEDIA_BACKEND:-gstreamer}" "$work/quillora" \
+        >"$work/out/console-$user" 2>&1 &
+    app_pid=$!
+    local window="" start
+    for _ in $(seq 100); do
+        window=$(xdotool search --name '^My Website$' 2>/dev/null | head -n1 || true)
+        [[ -n "$window" ]] && break
+        sleep 0.1
+    done
+    [[ -n "$window" ]] || { echo "FAIL: $user: no window"; cat "$work/out/console-$user"; exit 1; }
+    start=$(date +%s%N)
+    eval "$(xdotool getwindowgeometry --shell "$window")"
+    local x=$((X + WIDTH / 2)) y=$((Y + 56 + (HEIGHT - 56) / 2 + 85))
+    for _ in $(seq 120); do
+        xdotool mousemove "$x" "$y" click 1
+        for _ in $(seq 5); do
+            [[ -s "$work/out/launched-$uid" ]] && break 2
+            sleep 0.05
+        done
+    done
+    [[ -s "$work/out/launched-$uid" ]] || { echo "FAIL: $user: the button never came"; exit 1; }
+    splash_tenths=$((($(date +%s%N) - start) / 100000000))
+    python3 "$here/close_window.py" "$window"
+    for _ in $(seq 100); do
+        kill -0 "$app_pid" 2>/dev/null || break
+        sleep 0.1
+    done
+    set +e
+    wait "$app_pid"
+    local code=$?
+    set -e
+    app_pid=""
+    echo "$user: splash $((splash_tenths / 10)).$((splash_tenths % 10)) s, exit code $code"
+    [[ $code -eq 0 ]] || { echo "FAIL: $user: exit code $code"; cat "$work/out/console-$user"; exit 1; }
+}
+
+# The only line either run may write: the one about the failing launcher.
+source "$here/console.sh"
+check_console() {
+    expect_console "$work/out/console-$1" \
+        "Could not open https://www.quillora.com: the launcher $work/bin/xdg-open exited with code 4"
+}
+
+run_as root
+check_console root
+run_as "$second"
+check_console "$second"
+
+# The chime played for the second user too: the splash lasted about the sound's 4.9 s, where a
+# missing chime ends it at once.
+if ((splash_tenths < 35)); then
+    echo "FAIL: $second: the splash ended after $((splash_tenths / 10)).$((splash_tenths % 10)) s: no chime"
+    exit 1
+fi
+
+# Each user's copy lies in a folder of their own that nobody else may enter; nothing of the
+# launcher's lies in the shared folder itself (Qt and the sound system leave folders of their own).
+for uid in 0 "$second_uid"; do
+    folder="$shared/quillora-$uid"
+    [[ -d "$folder" && ! -L "$folder" ]] || { echo "FAIL: no folder $folder"; ls -la "$shared"; exit 1; }
+    owner=$(stat -c '%u %a' "$folder")
+    [[ "$owner" == "$uid 700" ]] || { echo "FAIL: $folder is $owner, expected \"$uid 700\""; exit 1; }
+    ls "$folder"/*corporate.mp3 >/dev/null || { echo "FAIL: no copy of the chime in $folder"; exit 1; }
+done
+others=$(find "$shared" -mindepth 1 -maxdepth 1 -name 'quillora*' ! -name 'quillora-0' ! -name "quillora-$second_uid")
+[[ -z "$others" ]] || { echo "FAIL: left in the shared folder: $others"; exit 1; }
+echo "PASS: two users"
