@@ -12,30 +12,30 @@
 namespace quillora {
 
 HomePage::HomePage(const HomePageModel &model, QWidget *parent)
-    : QWidget(parent), background(new PageBackground(this)), barShadow(new TopBarShadow(this)), bar(new TopBar(this)) {
+    : QWidget(parent), bodyWidget(new PageBackground(this)), barShadow(new TopBarShadow(this)), topBarWidget(new TopBar(this)) {
     // Stacked bottom to top: the body, the bar's shadow falling on it, the bar. None of them is
     // marked opaque, so the page itself still receives the paint events that tell its host a
     // frame has been drawn.
     if (model.showButton)
-        background->setFace(new ReadyFace(model.onEnter));
+        bodyWidget->setFace(new ReadyFace(model.onEnter));
     else
-        background->setFace(new SplashFace(model.rotation));
+        bodyWidget->setFace(new SplashFace(model.rotation));
 }
 
 RotatingLogo *HomePage::rotatingLogo() const {
-    auto *splash = qobject_cast<SplashFace *>(background->face());
+    auto *splash = qobject_cast<SplashFace *>(bodyWidget->face());
     return splash ? splash->logo() : nullptr;
 }
 
 EnterButton *HomePage::enterButton() const {
-    auto *ready = qobject_cast<ReadyFace *>(background->face());
+    auto *ready = qobject_cast<ReadyFace *>(bodyWidget->face());
     return ready ? ready->button() : nullptr;
 }
 
 void HomePage::resizeEvent(QResizeEvent *event) {
     QWidget::resizeEvent(event);
-    bar->setGeometry(0, 0, width(), TopBar::barHeight);
-    background->setGeometry(0, TopBar::barHeight, width(), std::max(0, height() - TopBar::barHeight));
+    topBarWidget->setGeometry(0, 0, width(), TopBar::barHeight);
+    bodyWidget->setGeometry(0, TopBar::barHeight, width(), std::max(0, height() - TopBar::barHeight));
     barShadow->setGeometry(0, TopBar::barHeight, width(), TopBarShadow::depth());
 }
 
