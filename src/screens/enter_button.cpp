@@ -44,13 +44,7 @@ EnterButton::EnterButton(QWidget *parent) : Prerendered<QAbstractButton>(parent)
     setFixedSize(sizeHint());
 }
 
-QFont EnterButton::labelFont() {
-    QFont font(QApplication::font().family());
-    font.setPixelSize(20);
-    font.setWeight(QFont::Bold);
-    font.setLetterSpacing(QFont::AbsoluteSpacing, 1.2);
-    return font;
-}
+QFont EnterButton::labelFont() { return theme::font(theme::page::button::label); }
 
 QSize EnterButton::sizeHint() const { return fillSize.grownBy(shadowRoom); }
 
@@ -83,7 +77,8 @@ void EnterButton::prerender(qreal ratio) {
     const QPainterPath shape = pill(fill);
     const int elevations[LookCount] = {restElevation, raisedElevation, raisedElevation, pressedElevation};
     // White over the fill, at 8 % while hovered and 24 % while focused or pressed.
-    const int highlights[LookCount] = {0, 20, 61, 61};
+    const QRgb highlights[LookCount] = {0, theme::page::button::hoverHighlight, theme::page::button::focusHighlight,
+                                        theme::page::button::focusHighlight};
     for (int which = 0; which < LookCount; ++which) {
         const int elevation = elevations[which];
         QPixmap &made = looks[which];
@@ -96,8 +91,8 @@ void EnterButton::prerender(qreal ratio) {
                                         shadowSigma(elevation), rect(), ratio));
         painter.setRenderHint(QPainter::Antialiasing);
         painter.fillPath(shape, QColor::fromRgba(fillColour));
-        if (highlights[which] > 0)
-            painter.fillPath(shape, QColor(255, 255, 255, highlights[which]));
+        if (qAlpha(highlights[which]) > 0)
+            painter.fillPath(shape, QColor::fromRgba(highlights[which]));
         painter.setFont(font());
         painter.setPen(QColor::fromRgba(labelColour));
         painter.drawText(fill, Qt::AlignCenter, text());

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "toolkit/theme.h"
 #include "toolkit/prerendered.h"
+#include "toolkit/theme.h"
 
 #include <QAbstractButton>
 #include <QPixmap>
@@ -19,16 +19,17 @@ class EnterButton final : public Prerendered<QAbstractButton> {
     Q_PROPERTY(int elevation READ elevation)
 public:
     static constexpr auto label = "Click to Enter";
-    static constexpr QRgb fillColour = theme::primary;
-    static constexpr QRgb labelColour = 0xFFFFFFFF;
-    static constexpr QRgb shadowColour = 0x99009688; // the primary colour at opacity 0.6
-    static constexpr qreal cornerRadius = 30;
-    static constexpr int paddingX = 36;
-    static constexpr int paddingY = 16;
-    static constexpr QSize minimumFill{64, 36};
-    static constexpr int restElevation = 8;
-    static constexpr int raisedElevation = 10; // hovered or focused
-    static constexpr int pressedElevation = 14;
+    // The look, from the theme.
+    static constexpr QRgb fillColour = theme::page::button::fill;
+    static constexpr QRgb labelColour = theme::page::button::labelColour;
+    static constexpr QRgb shadowColour = theme::page::button::shadowColour;
+    static constexpr qreal cornerRadius = theme::page::button::cornerRadius;
+    static constexpr int paddingX = theme::page::button::paddingX;
+    static constexpr int paddingY = theme::page::button::paddingY;
+    static constexpr QSize minimumFill{theme::page::button::minimumFillWidth, theme::page::button::minimumFillHeight};
+    static constexpr int restElevation = theme::page::button::restElevation;
+    static constexpr int raisedElevation = theme::page::button::raisedElevation;
+    static constexpr int pressedElevation = theme::page::button::pressedElevation;
 
     explicit EnterButton(QWidget *parent = nullptr);
 

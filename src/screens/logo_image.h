@@ -1,5 +1,7 @@
 #pragma once
 
+#include "toolkit/theme.h"
+
 #include <QPixmap>
 #include <QSizeF>
 #include <QString>
@@ -7,7 +9,7 @@
 namespace quillora::logo {
 
 // The logo's box on the page, in logical pixels, the same in both faces.
-inline constexpr int boxSize = 150;
+inline constexpr int boxSize = theme::page::logoBox;
 
 // Where the logo is loaded from: the bundled asset "assets/Logo.png".
 inline constexpr char defaultSource[] = ":/assets/Logo.png";

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "toolkit/theme.h"
 #include "toolkit/prerendered.h"
+#include "toolkit/theme.h"
 
 #include <QPixmap>
 #include <QWidget>
@@ -13,8 +13,8 @@ namespace quillora {
 class PageBackground final : public Prerendered<QWidget> {
     Q_OBJECT
 public:
-    static constexpr QRgb gradientTop = theme::teal::shade50;
-    static constexpr QRgb gradientBottom = theme::teal::shade200;
+    static constexpr QRgb gradientTop = theme::page::body::gradientTop;
+    static constexpr QRgb gradientBottom = theme::page::body::gradientBottom;
 
     explicit PageBackground(QWidget *parent = nullptr);
 

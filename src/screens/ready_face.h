@@ -1,5 +1,7 @@
 #pragma once
 
+#include "toolkit/theme.h"
+
 #include <QWidget>
 
 #include <functional>
@@ -15,7 +17,7 @@ class LogoView;
 class ReadyFace final : public QWidget {
     Q_OBJECT
 public:
-    static constexpr int gap = 20;
+    static constexpr int gap = theme::page::readyGap;
 
     ReadyFace(const std::function<void()> &onEnter, QWidget *parent = nullptr);
 

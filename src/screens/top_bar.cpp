@@ -18,13 +18,7 @@ TopBar::TopBar(QWidget *parent) : Prerendered<QWidget>(parent) {
     setFont(titleFont());
 }
 
-QFont TopBar::titleFont() {
-    QFont font(QApplication::font().family());
-    font.setPixelSize(20);
-    font.setWeight(QFont::DemiBold);
-    font.setLetterSpacing(QFont::AbsoluteSpacing, 1.1);
-    return font;
-}
+QFont TopBar::titleFont() { return theme::font(theme::page::topBar::title); }
 
 void TopBar::prerender(qreal ratio) {
     look =

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "toolkit/theme.h"
-#include "toolkit/shadow.h"
 #include "toolkit/prerendered.h"
+#include "toolkit/shadow.h"
+#include "toolkit/theme.h"
 
 #include <QPixmap>
 #include <QWidget>
@@ -14,10 +14,11 @@ namespace quillora {
 class TopBar final : public Prerendered<QWidget> {
     Q_OBJECT
 public:
-    static constexpr int barHeight = 56;
-    static constexpr QRgb gradientStart = theme::teal::shade800; // top-left corner
-    static constexpr QRgb gradientEnd = theme::teal::shade400;   // bottom-right corner
-    static constexpr QRgb titleColour = 0xFFFFFFFF;
+    // The look, from the theme.
+    static constexpr int barHeight = theme::page::topBar::height;
+    static constexpr QRgb gradientStart = theme::page::topBar::gradientTopLeft;
+    static constexpr QRgb gradientEnd = theme::page::topBar::gradientBottomRight;
+    static constexpr QRgb titleColour = theme::page::topBar::titleColour;
     static constexpr auto title = "Quillora";
 
     explicit TopBar(QWidget *parent = nullptr);
@@ -38,9 +39,9 @@ private:
 class TopBarShadow final : public Prerendered<QWidget> {
     Q_OBJECT
 public:
-    static constexpr QRgb colour = 0x42000000;
-    static constexpr qreal offsetDown = 3.0;
-    static constexpr qreal blurRadius = 5.0;
+    static constexpr QRgb colour = theme::page::topBar::shadowColour;
+    static constexpr qreal offsetDown = theme::page::topBar::shadowOffsetDown;
+    static constexpr qreal blurRadius = theme::page::topBar::shadowBlurRadius;
     static constexpr qreal sigma = shadow::sigmaForBlurRadius(blurRadius);
 
     explicit TopBarShadow(QWidget *parent = nullptr);

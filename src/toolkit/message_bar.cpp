@@ -25,11 +25,7 @@ MessageBar::MessageBar(QWidget *parent) : QWidget(parent) {
     // The bar paints every pixel of itself: what lies under it is never drawn first.
     setAttribute(Qt::WA_OpaquePaintEvent);
     setFocusPolicy(Qt::NoFocus);
-    QFont body = font();
-    body.setPixelSize(textPixelSize);
-    body.setWeight(QFont::Normal);
-    body.setLetterSpacing(QFont::AbsoluteSpacing, 0.25);
-    setFont(body);
+    setFont(theme::font(theme::page::message::text));
 }
 
 void MessageBar::setText(const QString &text) {

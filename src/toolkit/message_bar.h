@@ -1,5 +1,7 @@
 #pragma once
 
+#include "toolkit/theme.h"
+
 #include <QString>
 #include <QWidget>
 
@@ -10,12 +12,11 @@ namespace quillora {
 class MessageBar final : public QWidget {
     Q_OBJECT
 public:
-    static constexpr int barHeight = 48;
-    static constexpr int sidePadding = 16;
-    static constexpr QRgb background = 0xFF323232;
-    // White at 87 % opacity.
-    static constexpr QRgb foreground = 0xDEFFFFFF;
-    static constexpr int textPixelSize = 14;
+    // The look, from the theme.
+    static constexpr int barHeight = theme::page::message::height;
+    static constexpr int sidePadding = theme::page::message::sidePadding;
+    static constexpr QRgb background = theme::page::message::background;
+    static constexpr QRgb foreground = theme::page::message::foreground;
 
     explicit MessageBar(QWidget *parent = nullptr);
 

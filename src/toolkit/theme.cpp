@@ -30,6 +30,14 @@ QPalette lightPalette() {
     return palette;
 }
 
+QFont font(const TextStyle &style) {
+    QFont font(QApplication::font().family());
+    font.setPixelSize(style.pixelSize);
+    font.setWeight(static_cast<QFont::Weight>(style.weight));
+    font.setLetterSpacing(QFont::AbsoluteSpacing, style.letterSpacing);
+    return font;
+}
+
 void applyLightTheme(QApplication &app) {
     // Fusion draws the same on every platform and follows our palette rather than the system's
     // colour scheme, so a dark desktop still gets the light theme.
