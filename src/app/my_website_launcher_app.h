@@ -6,8 +6,9 @@
 
 namespace quillora {
 
-// The root view: no state and no parameters. build() makes the application frame with the
-// title, the light teal theme and the home screen.
+// The root view: no state and no parameters. build() makes the application frame with the title
+// and the home screen. The light teal theme is the whole application's: runApp applies it to the
+// application object before the frame is built, so every widget of the frame starts in it.
 class MyWebsiteLauncherApp {
 public:
     static constexpr auto title = "My Website";

@@ -71,6 +71,9 @@ void MessageHost::showNext() {
     startSlide(Phase::Entering);
 }
 
+// The slide runs on a frame ticker of the time source rather than a QPropertyAnimation: the
+// message's whole life (in, its display time from the moment it is fully in, out) then follows
+// one clock, which tests drive with fake time.
 void MessageHost::startSlide(Phase direction) {
     phase = direction;
     if (!slideTicker) {

@@ -63,6 +63,7 @@ public:
     void unmount();
 
 signals:
+    // A new page is in place. The benchmarks watch for it; the application itself needs it not.
     void pageBuilt(QWidget *page);
 
 protected:
