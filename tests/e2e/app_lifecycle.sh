@@ -79,19 +79,10 @@ above=$(convert "$work/shot.png" -format '%[hex:p{4,'$((bar_top - 4))'}]' info:)
 echo "the window shows the message bar"
 
 sleep 0.5
-python3 "$here/close_window.py" "$window"
-for _ in $(seq 100); do
-    kill -0 "$app_pid" 2>/dev/null || break
-    sleep 0.1
-done
-if kill -0 "$app_pid" 2>/dev/null; then
-    echo "FAIL: the application did not exit after its window was closed"
-    exit 1
-fi
-set +e
-wait "$app_pid"
-code=$?
-set -e
+source "$here/window.sh"
+code=0
+close_and_wait "$window" "$app_pid" || code=$?
+[[ $code -ne 124 ]] || { echo "FAIL: the application did not exit after its window was closed"; exit 1; }
 app_pid=""
 echo "exit code $code"
 [[ $code -eq 0 ]] || { echo "FAIL: exit code $code"; cat "$work/stdout" "$work/stderr"; exit 1; }

@@ -86,19 +86,14 @@ run_as() {
     done
     [[ -s "$work/out/launched-$uid" ]] || { echo "FAIL: $user: the button never came"; exit 1; }
     splash_tenths=$((($(date +%s%N) - start) / 100000000))
-    python3 "$here/close_window.py" "$window"
-    for _ in $(seq 100); do
-        kill -0 "$app_pid" 2>/dev/null || break
-        sleep 0.1
-    done
-    set +e
-    wait "$app_pid"
-    local code=$?
-    set -e
+    local code=0
+    close_and_wait "$window" "$app_pid" || code=$?
     app_pid=""
     echo "$user: splash $((splash_tenths / 10)).$((splash_tenths % 10)) s, exit code $code"
     [[ $code -eq 0 ]] || { echo "FAIL: $user: exit code $code"; cat "$work/out/console-$user"; exit 1; }
 }
+
+source "$here/window.sh"
 
 # The only line either run may write: the one about the failing launcher.
 source "$here/console.sh"

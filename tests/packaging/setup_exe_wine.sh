@@ -95,13 +95,11 @@ app_pid=$!
 window=$(timeout 60 xdotool search --sync --name '^My Website$' | head -n1) || true
 [[ -n $window ]] || fail "the installed quillora.exe showed no window named \"My Website\": $(cat "$work/app.log")"
 sleep 1
-python3 "$here/../e2e/close_window.py" "$window"
-for _ in $(seq 150); do
-    kill -0 "$app_pid" 2>/dev/null || break
-    sleep 0.1
-done
-kill -0 "$app_pid" 2>/dev/null && fail "quillora.exe did not exit when its window was closed"
-wait "$app_pid" || fail "quillora.exe exited with $?: $(cat "$work/app.log")"
+source "$here/../e2e/window.sh"
+code=0
+close_and_wait "$window" "$app_pid" || code=$?
+[[ $code -ne 124 ]] || fail "quillora.exe did not exit when its window was closed"
+[[ $code -eq 0 ]] || fail "quillora.exe exited with $code: $(cat "$work/app.log")"
 app_pid=""
 "$wineserver" -w
 echo "setup_exe_wine: quillora.exe showed \"My Website\" and exited 0 when it was closed"

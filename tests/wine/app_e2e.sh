@@ -94,17 +94,11 @@ start_launcher() {
     fi
 }
 
+source "$here/../e2e/window.sh"
 close_launcher() {
-    python3 "$here/../e2e/close_window.py" "$window"
-    for _ in $(seq 150); do
-        kill -0 "$app_pid" 2>/dev/null || break
-        sleep 0.1
-    done
-    kill -0 "$app_pid" 2>/dev/null && fail "the launcher did not exit after its window was closed"
-    set +e
-    wait "$app_pid"
-    code=$?
-    set -e
+    local code=0
+    close_and_wait "$window" "$app_pid" || code=$?
+    [[ $code -ne 124 ]] || fail "the launcher did not exit after its window was closed"
     app_pid=""
     [[ $code -eq 0 ]] || fail "exit code $code"
 }
