@@ -63,6 +63,7 @@ public:
     void unmount();
 
 signals:
+    // A page from build() is in place: the benchmarks use it to see the splash end.
     void pageBuilt(QWidget *page);
 
 protected:
