@@ -5,11 +5,11 @@
 #include "platform/path_service.h"
 #include "platform/qt_audio_player.h"
 #include "platform/uncaught_errors.h"
-#include "screens/home_screen_state.h"
 #include "support/audio_helpers.h"
 #include "support/console_capture.h"
 #include "support/design.h"
 #include "support/fake_time.h"
+#include "support/home_screen_fixture.h"
 #include "support/task_outcome.h"
 #include "support/wine.h"
 #include "toolkit/animation_controller.h"
@@ -175,34 +175,29 @@ private slots:
     void errorWhilePlayingLeavesTheScreenAsItIs() {
         QUILLORA_SKIP_UNDER_WINE("Media Foundation in Wine 8 cannot open the copied sound's file:///C:/ address (error "
                                  "0x80070003), so no MP3 plays");
-        FakeTimeSource time;
-        ConsoleCapture console;
         QPointer<QtAudioPlayer> made;
-        setAudioPlayerFactory([&] { return made = new QtAudioPlayer(); });
-        ScreenHost host(std::make_unique<detail::HomeScreenState>());
-        setAudioPlayerFactory({});
-        auto *state = static_cast<detail::HomeScreenState *>(host.state());
-        host.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&host));
+        HomeScreenFixture screen({.player = [&] { return made = new QtAudioPlayer(); }});
+        FakeTimeSource &time = screen.time();
+        const ConsoleCapture &console = screen.console;
         QMediaPlayer *native = nullptr;
         QTRY_VERIFY(native = made->findChild<QMediaPlayer *>());
         QTRY_COMPARE_WITH_TIMEOUT(native->playbackState(), QMediaPlayer::PlayingState, 35000);
         // Playback has started: the completion subscription and the fallback are in place.
         QTRY_COMPARE(time.pendingTimers(), 1);
-        const int builds = state->buildCount();
+        const int builds = screen.state().buildCount();
 
         emit native->errorOccurred(QMediaPlayer::ResourceError, "the sound device went away");
         QCoreApplication::processEvents();
         QCOMPARE(console.debug.size(), 1);
         QVERIFY(console.debug.first().contains("the sound device went away"));
-        QVERIFY(state->_isSplashing);
-        QVERIFY(!state->_showButton);
-        QVERIFY(state->_animationController->isAnimating());
-        QCOMPARE(state->buildCount(), builds);
+        QVERIFY(screen.state().isSplashing());
+        QVERIFY(!screen.state().showButton());
+        QVERIFY(screen.state().rotation()->isAnimating());
+        QCOMPARE(screen.state().buildCount(), builds);
         QCOMPARE(time.pendingTimers(), 1);
 
         time.advance(design::splashFallback);
-        QTRY_VERIFY(state->_showButton);
+        QTRY_VERIFY(screen.state().showButton());
         QCOMPARE(console.debug.size(), 1);
     }
 
@@ -211,25 +206,21 @@ private slots:
     void longSoundIsCutByTheFallback() {
         QUILLORA_SKIP_UNDER_WINE("Media Foundation in Wine 8 cannot open the copied sound's file:///C:/ address (error "
                                  "0x80070003), so no MP3 plays");
-        FakeTimeSource time;
         QPointer<QtAudioPlayer> made;
-        setAudioPlayerFactory([&] { return made = new QtAudioPlayer(assets.path()); });
-        ScreenHost host(std::make_unique<detail::HomeScreenState>());
-        setAudioPlayerFactory({});
-        auto *state = static_cast<detail::HomeScreenState *>(host.state());
+        HomeScreenFixture screen({.show = false, .player = [&] { return made = new QtAudioPlayer(assets.path()); }});
+        FakeTimeSource &time = screen.time();
         // The long sound under the name the screen asks for.
         writeFile(assets.filePath("corporate.mp3"), bundledSound().repeated(7));
-        host.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&host));
+        screen.show();
         auto *native = made->findChild<QMediaPlayer *>();
         QTRY_VERIFY(native = made->findChild<QMediaPlayer *>());
         QTRY_COMPARE_WITH_TIMEOUT(native->playbackState(), QMediaPlayer::PlayingState, 35000);
         QCoreApplication::processEvents();
         time.advance(design::splashFallback - 1ms);
-        QVERIFY(state->_isSplashing);
+        QVERIFY(screen.state().isSplashing());
         time.advance(1ms);
-        QTRY_VERIFY(state->_showButton);
-        QCOMPARE(state->_animationController->value(), 0.0);
+        QTRY_VERIFY(screen.state().showButton());
+        QCOMPARE(screen.state().rotation()->value(), 0.0);
         QTRY_COMPARE(native->playbackState(), QMediaPlayer::StoppedState);
         QFile::remove(assets.filePath("corporate.mp3"));
     }
