@@ -40,20 +40,20 @@ HomeScreenFixture::HomeScreenFixture(const Options &options) {
 HomeScreenFixture::~HomeScreenFixture() = default;
 
 FakeTimeSource &HomeScreenFixture::time() {
-    Q_ASSERT_X(fakeTime, "HomeScreenFixture::time", "the fixture runs on real time");
+    if (!fakeTime)
+        qFatal("HomeScreenFixture::time(): this fixture runs on real time");
     return *fakeTime;
 }
 
 FakeAudioService &HomeScreenFixture::audio() {
-    Q_ASSERT_X(fakeAudio, "HomeScreenFixture::audio", "the fixture was given its own player");
+    if (!fakeAudio)
+        qFatal("HomeScreenFixture::audio(): this fixture was given a real player");
     return *fakeAudio;
 }
 
-AppShell *HomeScreenFixture::shell() const { return qobject_cast<AppShell *>(topLevel.get()); }
-
 MessageHost *HomeScreenFixture::messages() const {
-    AppShell *appShell = shell();
-    return appShell ? appShell->messageHost() : nullptr;
+    auto *shell = qobject_cast<AppShell *>(topLevel.get());
+    return shell ? shell->messageHost() : nullptr;
 }
 
 HomeScreenStateView HomeScreenFixture::state() const { return HomeScreenStateView(screenHost->state()); }

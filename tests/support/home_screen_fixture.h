@@ -15,7 +15,6 @@
 class QWidget;
 
 namespace quillora {
-class AppShell;
 class MessageHost;
 class ScreenHost;
 } // namespace quillora
@@ -54,23 +53,27 @@ public:
     FakeTimeSource &time();
     FakeAudioService &audio();
     FakeUrlOpener &opener() const { return *urlOpener; }
+    // Made before the window and gone after it, so it hears every line the screen writes.
     ConsoleCapture console;
 
     // The top-level window: the host, or the shell around it.
     QWidget *window() const { return topLevel.get(); }
     ScreenHost *host() const { return screenHost; }
-    AppShell *shell() const; // nullptr with Window::Host
-    MessageHost *messages() const;
+    MessageHost *messages() const; // nullptr with Window::Host
     HomeScreenStateView state() const;
 
     void show();
+    // The first frame starts the splash, which asks the fake player for its sound.
     void waitForPlayRequest();
     // Lets queued rebuilds run.
     void settle();
     // The button shows, the splash is over and the logo rests upright.
     bool inReadyFace() const;
     // Closes the window for good: the host, its screen state and its page go.
-    void destroyWindow() { topLevel.reset(); }
+    void destroyWindow() {
+        topLevel.reset();
+        screenHost = nullptr;
+    }
 
 private:
     std::optional<FakeTimeSource> fakeTime;
