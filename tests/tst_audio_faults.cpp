@@ -1,18 +1,19 @@
 // The real player and the splash against broken sounds, folders and players: every fault ends in
 // the button, with one clear console line, never a hang or a half-written file.
 
-#include "toolkit/animation_controller.h"
 #include "platform/audio_player.h"
 #include "platform/path_service.h"
 #include "platform/qt_audio_player.h"
-#include "toolkit/screen_state.h"
 #include "platform/uncaught_errors.h"
-#include "screens/home_screen_state.h"
-#include "support/wine.h"
 #include "support/audio_helpers.h"
 #include "support/console_capture.h"
-#include "support/fake_time.h"
 #include "support/design.h"
+#include "support/fake_time.h"
+#include "support/home_screen_fixture.h"
+#include "support/task_outcome.h"
+#include "support/wine.h"
+#include "toolkit/animation_controller.h"
+#include "toolkit/screen_state.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -77,11 +78,12 @@ private slots:
         QFETCH(QString, asset);
         QFETCH(QString, error);
         if (error.isEmpty())
-            QUILLORA_SKIP_UNDER_WINE("Media Foundation in Wine 8 cannot open the copied sound's file:///C:/ address (error 0x80070003), so no MP3 plays");
+            QUILLORA_SKIP_UNDER_WINE("Media Foundation in Wine 8 cannot open the copied sound's file:///C:/ address "
+                                     "(error 0x80070003), so no MP3 plays");
         ConsoleCapture console;
         auto *player = new QtAudioPlayer(assets.path());
         QSignalSpy completed(player, &AudioPlayer::completed);
-        auto run = startPlay(*player, asset);
+        auto run = startTask(player->play(asset));
         QTRY_VERIFY_WITH_TIMEOUT(run->finished, 35000);
         if (error.isEmpty()) {
             QCOMPARE(run->error, QString());
@@ -106,7 +108,7 @@ private slots:
         PathServiceSlot::install(std::make_unique<FolderPathService>(folder));
         auto *player = new QtAudioPlayer(assets.path());
         writeFile(assets.filePath("fresh.mp3"), bundledSound());
-        auto run = startPlay(*player, "fresh.mp3");
+        auto run = startTask(player->play("fresh.mp3"));
         QTRY_VERIFY(run->finished);
         QVERIFY2(run->error.contains("cannot write the sound"), qPrintable(run->error));
         player->release();
@@ -119,23 +121,25 @@ private slots:
         const QString copy = QDir(temp.path()).filePath(QStringLiteral("quillora-%1-corporate.mp3").arg(hash));
         writeFile(copy, sound.left(100));
         auto *player = new QtAudioPlayer();
-        auto run = startPlay(*player, "corporate.mp3");
+        auto run = startTask(player->play("corporate.mp3"));
         QTRY_VERIFY_WITH_TIMEOUT(run->finished, 35000);
         QFile written(copy);
         QVERIFY(written.open(QIODevice::ReadOnly));
         QCOMPARE(written.readAll(), sound);
         player->release();
-        QUILLORA_SKIP_UNDER_WINE("Media Foundation in Wine 8 cannot open the copied sound's file:///C:/ address (error 0x80070003), so no MP3 plays");
+        QUILLORA_SKIP_UNDER_WINE("Media Foundation in Wine 8 cannot open the copied sound's file:///C:/ address (error "
+                                 "0x80070003), so no MP3 plays");
         QCOMPARE(run->error, QString());
     }
 
     // An error while playing has no subscriber to take it: one console line, however often the
     // backend repeats it, and no completion.
     void errorWhilePlayingIsReportedOnce() {
-        QUILLORA_SKIP_UNDER_WINE("Media Foundation in Wine 8 cannot open the copied sound's file:///C:/ address (error 0x80070003), so no MP3 plays");
+        QUILLORA_SKIP_UNDER_WINE("Media Foundation in Wine 8 cannot open the copied sound's file:///C:/ address (error "
+                                 "0x80070003), so no MP3 plays");
         ConsoleCapture console;
         auto *player = new QtAudioPlayer();
-        auto run = startPlay(*player, "corporate.mp3");
+        auto run = startTask(player->play("corporate.mp3"));
         QTRY_VERIFY_WITH_TIMEOUT(run->finished, 35000);
         QCOMPARE(run->error, QString());
         auto *native = player->findChild<QMediaPlayer *>();
@@ -154,7 +158,7 @@ private slots:
         FakeTimeSource time;
         ConsoleCapture console;
         auto *player = new QtAudioPlayer();
-        auto run = startPlay(*player, QString::fromLatin1(design::splashSound));
+        auto run = startTask(player->play(QString::fromLatin1(design::splashSound)));
         QVERIFY(!run->finished);
         time.advance(design::prepareLimit - 1ms);
         QVERIFY(!run->finished);
@@ -169,61 +173,54 @@ private slots:
     // the screen's state stays as it was (still splashing, turning, no rebuild). The fallback
     // still ends the splash.
     void errorWhilePlayingLeavesTheScreenAsItIs() {
-        QUILLORA_SKIP_UNDER_WINE("Media Foundation in Wine 8 cannot open the copied sound's file:///C:/ address (error 0x80070003), so no MP3 plays");
-        FakeTimeSource time;
-        ConsoleCapture console;
+        QUILLORA_SKIP_UNDER_WINE("Media Foundation in Wine 8 cannot open the copied sound's file:///C:/ address (error "
+                                 "0x80070003), so no MP3 plays");
         QPointer<QtAudioPlayer> made;
-        setAudioPlayerFactory([&] { return made = new QtAudioPlayer(); });
-        ScreenHost host(std::make_unique<detail::HomeScreenState>());
-        setAudioPlayerFactory({});
-        auto *state = static_cast<detail::HomeScreenState *>(host.state());
-        host.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&host));
+        HomeScreenFixture screen({.player = [&] { return made = new QtAudioPlayer(); }});
+        FakeTimeSource &time = screen.time();
+        const ConsoleCapture &console = screen.console;
         QMediaPlayer *native = nullptr;
         QTRY_VERIFY(native = made->findChild<QMediaPlayer *>());
         QTRY_COMPARE_WITH_TIMEOUT(native->playbackState(), QMediaPlayer::PlayingState, 35000);
         // Playback has started: the completion subscription and the fallback are in place.
         QTRY_COMPARE(time.pendingTimers(), 1);
-        const int builds = state->buildCount();
+        const int builds = screen.state().buildCount();
 
         emit native->errorOccurred(QMediaPlayer::ResourceError, "the sound device went away");
         QCoreApplication::processEvents();
         QCOMPARE(console.debug.size(), 1);
         QVERIFY(console.debug.first().contains("the sound device went away"));
-        QVERIFY(state->_isSplashing);
-        QVERIFY(!state->_showButton);
-        QVERIFY(state->_animationController->isAnimating());
-        QCOMPARE(state->buildCount(), builds);
+        QVERIFY(screen.state().isSplashing());
+        QVERIFY(!screen.state().showButton());
+        QVERIFY(screen.state().rotation()->isAnimating());
+        QCOMPARE(screen.state().buildCount(), builds);
         QCOMPARE(time.pendingTimers(), 1);
 
         time.advance(design::splashFallback);
-        QTRY_VERIFY(state->_showButton);
+        QTRY_VERIFY(screen.state().showButton());
         QCOMPARE(console.debug.size(), 1);
     }
 
     // A 30 s sound with the real player: the fallback ends the splash 10 s after playback started
     // and stops the sound.
     void longSoundIsCutByTheFallback() {
-        QUILLORA_SKIP_UNDER_WINE("Media Foundation in Wine 8 cannot open the copied sound's file:///C:/ address (error 0x80070003), so no MP3 plays");
-        FakeTimeSource time;
+        QUILLORA_SKIP_UNDER_WINE("Media Foundation in Wine 8 cannot open the copied sound's file:///C:/ address (error "
+                                 "0x80070003), so no MP3 plays");
         QPointer<QtAudioPlayer> made;
-        setAudioPlayerFactory([&] { return made = new QtAudioPlayer(assets.path()); });
-        ScreenHost host(std::make_unique<detail::HomeScreenState>());
-        setAudioPlayerFactory({});
-        auto *state = static_cast<detail::HomeScreenState *>(host.state());
+        HomeScreenFixture screen({.show = false, .player = [&] { return made = new QtAudioPlayer(assets.path()); }});
+        FakeTimeSource &time = screen.time();
         // The long sound under the name the screen asks for.
         writeFile(assets.filePath("corporate.mp3"), bundledSound().repeated(7));
-        host.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&host));
+        screen.show();
         auto *native = made->findChild<QMediaPlayer *>();
         QTRY_VERIFY(native = made->findChild<QMediaPlayer *>());
         QTRY_COMPARE_WITH_TIMEOUT(native->playbackState(), QMediaPlayer::PlayingState, 35000);
         QCoreApplication::processEvents();
         time.advance(design::splashFallback - 1ms);
-        QVERIFY(state->_isSplashing);
+        QVERIFY(screen.state().isSplashing());
         time.advance(1ms);
-        QTRY_VERIFY(state->_showButton);
-        QCOMPARE(state->_animationController->value(), 0.0);
+        QTRY_VERIFY(screen.state().showButton());
+        QCOMPARE(screen.state().rotation()->value(), 0.0);
         QTRY_COMPARE(native->playbackState(), QMediaPlayer::StoppedState);
         QFile::remove(assets.filePath("corporate.mp3"));
     }

@@ -5,9 +5,10 @@
 #include "platform/platform_error.h"
 #include "platform/qt_audio_player.h"
 #include "platform/uncaught_errors.h"
-#include "support/wine.h"
 #include "support/audio_helpers.h"
 #include "support/console_capture.h"
+#include "support/task_outcome.h"
+#include "support/wine.h"
 
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -27,7 +28,8 @@ private slots:
     void init() { PathServiceSlot::install(std::make_unique<FolderPathService>(temp.path())); }
 
     void bundledSoundPlaysToItsEnd() {
-        QUILLORA_SKIP_UNDER_WINE("Media Foundation in Wine 8 cannot open the copied sound's file:///C:/ address (error 0x80070003), so no MP3 plays");
+        QUILLORA_SKIP_UNDER_WINE("Media Foundation in Wine 8 cannot open the copied sound's file:///C:/ address (error "
+                                 "0x80070003), so no MP3 plays");
         auto *player = new QtAudioPlayer();
         QSignalSpy completed(player, &AudioPlayer::completed);
         QCOMPARE(playAndWait(*player, "corporate.mp3"), QString());
@@ -63,7 +65,7 @@ private slots:
     void releaseFailsAPendingRequestAndEndsTheStream() {
         auto *player = new QtAudioPlayer();
         QPointer<QtAudioPlayer> guard(player);
-        auto run = startPlay(*player, "corporate.mp3");
+        auto run = startTask(player->play("corporate.mp3"));
         const auto subscription = connect(player, &AudioPlayer::completed, this, [] {});
         player->release();
         QVERIFY(run->finished);

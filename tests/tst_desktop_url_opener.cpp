@@ -2,6 +2,7 @@
 
 #include "platform/linux/desktop_url_opener.h"
 #include "support/console_capture.h"
+#include "support/task_outcome.h"
 
 #include <QDir>
 #include <QFile>
@@ -66,26 +67,6 @@ private:
     QByteArray savedPath;
 };
 
-// What one launch answered, once it has.
-struct Answer {
-    bool arrived = false;
-    std::optional<bool> value;
-    QString error;
-};
-
-std::shared_ptr<Answer> request(UrlOpener &opener, const QString &url) {
-    auto answer = std::make_shared<Answer>();
-    [](QCoro::Task<std::optional<bool>> launch, std::shared_ptr<Answer> into) -> QCoro::Task<> {
-        try {
-            into->value = co_await launch;
-        } catch (const std::exception &e) {
-            into->error = QString::fromUtf8(e.what());
-        }
-        into->arrived = true;
-    }(opener.launch(url), answer);
-    return answer;
-}
-
 bool isAlive(pid_t pid) {
     // A zombie still answers kill(0): ask the kernel for its state instead.
     QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
@@ -126,8 +107,8 @@ private slots:
         ConsoleCapture console;
         XdgUrlOpener opener;
 
-        const auto answer = request(opener, website);
-        QTRY_VERIFY_WITH_TIMEOUT(answer->arrived, 10000);
+        const auto answer = startTask(opener.launch(website));
+        QTRY_VERIFY_WITH_TIMEOUT(answer->finished, 10000);
         QVERIFY2(answer->error.isEmpty(), qPrintable(answer->error));
         QCOMPARE(answer->value, std::optional<bool>(expected));
         QCOMPARE(launcher.arguments(), QStringList{website});
@@ -161,8 +142,8 @@ private slots:
         ConsoleCapture console;
         XdgUrlOpener opener;
 
-        const auto answer = request(opener, website);
-        QTRY_VERIFY_WITH_TIMEOUT(answer->arrived, 10000);
+        const auto answer = startTask(opener.launch(website));
+        QTRY_VERIFY_WITH_TIMEOUT(answer->finished, 10000);
         QCOMPARE(answer->value, std::optional<bool>(false));
         QVERIFY(!path.ran());
         QCOMPARE(console.debug.size(), 1);
@@ -180,8 +161,8 @@ private slots:
                                     .arg(planted);
         XdgUrlOpener opener;
 
-        const auto answer = request(opener, hostile);
-        QTRY_VERIFY_WITH_TIMEOUT(answer->arrived, 10000);
+        const auto answer = startTask(opener.launch(hostile));
+        QTRY_VERIFY_WITH_TIMEOUT(answer->finished, 10000);
         QCOMPARE(answer->value, std::optional<bool>(true));
         QCOMPARE(launcher.arguments(), QStringList{hostile});
         QVERIFY(!QFile::exists(planted));
@@ -195,8 +176,8 @@ private slots:
         ConsoleCapture console;
         XdgUrlOpener opener(300ms);
 
-        const auto answer = request(opener, website);
-        QTRY_VERIFY_WITH_TIMEOUT(answer->arrived, 10000);
+        const auto answer = startTask(opener.launch(website));
+        QTRY_VERIFY_WITH_TIMEOUT(answer->finished, 10000);
         QCOMPARE(answer->value, std::optional<bool>(true));
         const pid_t pid = launcher.pid();
         QVERIFY(pid > 0);
@@ -215,8 +196,8 @@ private slots:
         launcher.install(QStringLiteral("exec /bin/sleep 60"));
         XdgUrlOpener opener(300ms);
 
-        const auto answer = request(opener, website);
-        QTRY_VERIFY_WITH_TIMEOUT(answer->arrived, 10000);
+        const auto answer = startTask(opener.launch(website));
+        QTRY_VERIFY_WITH_TIMEOUT(answer->finished, 10000);
         const pid_t pid = launcher.pid();
         QVERIFY(pid > 0);
 

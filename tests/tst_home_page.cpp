@@ -1,8 +1,5 @@
-#include "toolkit/animation_controller.h"
 #include "screens/enter_button.h"
 #include "screens/home_page.h"
-#include "screens/home_screen.h"
-#include "screens/home_screen_state.h"
 #include "screens/logo_image.h"
 #include "screens/logo_view.h"
 #include "screens/page_background.h"
@@ -10,11 +7,12 @@
 #include "screens/rotating_logo.h"
 #include "screens/top_bar.h"
 #include "support/console_capture.h"
-#include "support/fake_audio_player.h"
+#include "support/design.h"
 #include "support/fake_time.h"
+#include "support/home_screen_fixture.h"
 #include "support/page_fixtures.h"
 #include "support/page_points.h"
-#include "support/design.h"
+#include "toolkit/animation_controller.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -36,9 +34,7 @@ QRect geometryIn(const QWidget *widget, const QWidget *ancestor) {
 
 double distance(QPointF a, QPointF b) { return std::hypot(a.x() - b.x(), a.y() - b.y()); }
 
-detail::HomeScreenState *stateOf(ScreenHost &host) { return static_cast<detail::HomeScreenState *>(host.state()); }
-
-HomePage *pageOf(ScreenHost &host) { return qobject_cast<HomePage *>(host.page()); }
+HomePage *pageOf(const HomeScreenFixture &fixture) { return qobject_cast<HomePage *>(fixture.host()->page()); }
 
 // Pixels of colour within tolerance inside a logical area of a grab.
 int countNear(const QImage &grab, QRect logical, QColor colour, int tolerance) {
@@ -306,19 +302,12 @@ void TestHomePage::readyFaceWhateverTheRotation() {
     QFETCH(double, value);
     TestLogos logos;
     LogoSourceOverride source(logos.marked());
-    FakeTimeSource time;
-    FakeAudioService audio;
-    ScreenHost host(HomeScreen().createState());
-    host.resize(800, 600);
-    host.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&host));
+    HomeScreenFixture screen({.size = {800, 600}, .waitForPlay = false});
 
-    auto *state = stateOf(host);
-    state->_animationController->setValue(value);
-    state->setState([state] { state->_showButton = true; });
-    QTRY_VERIFY(pageOf(host)->enterButton());
+    screen.state().showButtonWithRotationAt(value);
+    QTRY_VERIFY(pageOf(screen)->enterButton());
 
-    HomePage *page = pageOf(host);
+    HomePage *page = pageOf(screen);
     QVERIFY(!page->rotatingLogo());
     QVERIFY(page->enterButton()->isEnabled());
     auto *logo = page->findChild<LogoView *>();
@@ -329,32 +318,26 @@ void TestHomePage::readyFaceWhateverTheRotation() {
 }
 
 void TestHomePage::framesRepaintOnlyTheLogo() {
-    FakeTimeSource time;
-    FakeAudioService audio;
-    ScreenHost host(HomeScreen().createState());
-    host.resize(800, 600);
-    host.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&host));
-    auto *state = stateOf(host);
+    HomeScreenFixture screen({.size = {800, 600}, .waitForPlay = false});
     // The first frame has been drawn: the splash sequence starts the rotation.
-    QTRY_VERIFY(state->_animationController->isAnimating());
+    QTRY_VERIFY(screen.state().rotation()->isAnimating());
 
-    HomePage *page = pageOf(host);
+    HomePage *page = pageOf(screen);
     RotatingLogo *logo = page->rotatingLogo();
     QVERIFY(logo);
-    const int builds = state->buildCount();
+    const int builds = screen.state().buildCount();
     PaintRecorder recorder(page);
     const QRect logoArea = geometryIn(logo, page);
 
     const int frames = 90;
     for (int frame = 0; frame < frames; ++frame) {
-        time.advance(16ms);
+        screen.time().advance(16ms);
         QCoreApplication::processEvents();
     }
 
-    QCOMPARE(state->buildCount(), builds);
-    QCOMPARE(pageOf(host), page);
-    QVERIFY(state->_animationController->value() > 0.3);
+    QCOMPARE(screen.state().buildCount(), builds);
+    QCOMPARE(pageOf(screen), page);
+    QVERIFY(screen.state().rotation()->value() > 0.3);
     const auto logoPaints = std::count_if(recorder.paints.begin(), recorder.paints.end(),
                                           [logo](const PaintRecorder::Paint &p) { return p.widget == logo; });
     QVERIFY2(logoPaints >= frames / 2, qPrintable(QString::number(logoPaints)));
@@ -574,8 +557,8 @@ void TestHomePage::resize() {
 
     const QImage grab = page.grab().toImage();
     QVERIFY(channelDistance(sample(grab, {0.5, 0.5}), QColor::fromRgba(design::topBar::gradientTopLeft)) <= 2);
-    QVERIFY(channelDistance(sample(grab, {w - 0.5, bar - 0.5}), QColor::fromRgba(design::topBar::gradientBottomRight)) <=
-            2);
+    QVERIFY(channelDistance(sample(grab, {w - 0.5, bar - 0.5}),
+                            QColor::fromRgba(design::topBar::gradientBottomRight)) <= 2);
     QVERIFY(channelDistance(sample(grab, {0.5, h - 0.5}), QColor::fromRgba(design::body::gradientBottom)) <= 3);
     // Nothing of the face covers the bar, even when the body is too low for it.
     const QRect barPixels = QRectF(0, 0, w * grab.devicePixelRatio(), bar * grab.devicePixelRatio()).toRect();

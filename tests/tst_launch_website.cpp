@@ -1,26 +1,19 @@
 // The website launch behind "Click to Enter": the opener's answers and what the page shows for them.
 
 #include "app/app_shell.h"
+#include "support/design.h"
+#include "support/home_screen_fixture.h"
 #include "toolkit/message_bar.h"
 #include "toolkit/message_host.h"
 #include "toolkit/screen_state.h"
-#include "screens/home_screen_state.h"
-#include "support/console_capture.h"
-#include "support/fake_audio_player.h"
-#include "support/fake_time.h"
-#include "support/fake_url_opener.h"
-#include "support/design.h"
 
 #include <QAbstractButton>
 #include <QSignalSpy>
 #include <QTest>
 
-#include <functional>
-
 using namespace std::chrono_literals;
 using namespace quillora;
 using namespace quillora::testing;
-using quillora::detail::HomeScreenState;
 
 namespace {
 
@@ -29,31 +22,15 @@ const QString enterLabel = QString::fromLatin1(design::button::label);
 
 // The application's shell on a shown window, past its splash, with the opener, the player and
 // time under the test's control.
-struct LaunchFixture {
-    FakeTimeSource time;
-    FakeAudioService audio;
-    ConsoleCapture console;
-    FakeUrlOpener *opener = new FakeUrlOpener;
-    UrlOpenerInstall installed{std::unique_ptr<UrlOpener>(opener)};
-    std::unique_ptr<AppShell> shell;
-    HomeScreenState *state = nullptr;
-    MessageHost *messages = nullptr;
-
-    LaunchFixture() {
-        shell = std::make_unique<AppShell>(AppShell::Settings{QString::fromLatin1(design::appTitle), HomeScreen{}});
-        shell->resize(800, 600);
-        shell->show();
-        QVERIFY(QTest::qWaitForWindowExposed(shell.get()));
-        state = static_cast<HomeScreenState *>(shell->homeHost()->state());
-        messages = shell->messageHost();
-        QTRY_VERIFY(audio.player() && audio.player()->playPending());
-        audio.player()->start();
-        state->_endSplash();
+struct LaunchFixture : HomeScreenFixture {
+    LaunchFixture() : HomeScreenFixture({.window = Window::Shell, .size = {800, 600}}) {
+        audio().player()->start();
+        state().endSplash();
         QTRY_VERIFY(enterButton());
     }
 
     QAbstractButton *enterButton() const {
-        for (QAbstractButton *button : shell->findChildren<QAbstractButton *>())
+        for (QAbstractButton *button : window()->findChildren<QAbstractButton *>())
             if (button->isVisible() && (button->text() == enterLabel || button->accessibleName() == enterLabel))
                 return button;
         return nullptr;
@@ -66,7 +43,7 @@ struct LaunchFixture {
         button->click();
     }
 
-    bool fullyShown() const { return messages->shownFraction() == 1.0; }
+    bool fullyShown() const { return messages()->shownFraction() == 1.0; }
 };
 
 enum class Answer { True, False, NoValue, Error };
@@ -96,40 +73,40 @@ private slots:
         QFETCH(bool, messageShown);
         QFETCH(QString, consoleLine);
         LaunchFixture fixture;
-        QSignalSpy shown(fixture.messages, &MessageHost::messageShown);
+        QSignalSpy shown(fixture.messages(), &MessageHost::messageShown);
         QAbstractButton *button = fixture.enterButton();
-        const int builds = fixture.state->buildCount();
+        const int builds = fixture.state().buildCount();
 
         fixture.press();
-        QCOMPARE(fixture.opener->requests, QStringList{QString::fromLatin1(design::websiteUrl)});
+        QCOMPARE(fixture.opener().requests, QStringList{QString::fromLatin1(design::websiteUrl)});
         switch (answer) {
         case Answer::True:
-            fixture.opener->answer(true);
+            fixture.opener().answer(true);
             break;
         case Answer::False:
-            fixture.opener->answer(false);
+            fixture.opener().answer(false);
             break;
         case Answer::NoValue:
-            fixture.opener->answer(std::nullopt);
+            fixture.opener().answer(std::nullopt);
             break;
         case Answer::Error:
-            fixture.opener->fail(QStringLiteral("no browser here"));
+            fixture.opener().fail(QStringLiteral("no browser here"));
             break;
         }
 
         if (messageShown) {
-            QCOMPARE(fixture.messages->currentText(), failureText);
-            fixture.time.advanceUntil([&] { return fixture.fullyShown(); });
-            QCOMPARE(fixture.messages->bar()->text(), failureText);
-            const QRect bar(fixture.messages->bar()->mapTo(fixture.shell.get(), QPoint()),
-                            fixture.messages->bar()->size());
+            QCOMPARE(fixture.messages()->currentText(), failureText);
+            fixture.time().advanceUntil([&] { return fixture.fullyShown(); });
+            QCOMPARE(fixture.messages()->bar()->text(), failureText);
+            const QRect bar(fixture.messages()->bar()->mapTo(fixture.window(), QPoint()),
+                            fixture.messages()->bar()->size());
             QCOMPARE(bar, QRect(0, 600 - MessageBar::barHeight, 800, MessageBar::barHeight));
-            QCOMPARE(fixture.time.advanceUntil([&] { return !fixture.fullyShown(); }), design::failureDisplayTime);
-            fixture.time.advanceUntil([&] { return fixture.messages->currentText().isEmpty(); });
+            QCOMPARE(fixture.time().advanceUntil([&] { return !fixture.fullyShown(); }), design::failureDisplayTime);
+            fixture.time().advanceUntil([&] { return fixture.messages()->currentText().isEmpty(); });
             QCOMPARE(shown.size(), 1);
         } else {
-            fixture.time.advance(5s);
-            QVERIFY(fixture.messages->currentText().isEmpty());
+            fixture.time().advance(5s);
+            QVERIFY(fixture.messages()->currentText().isEmpty());
             QCOMPARE(shown.size(), 0);
         }
         if (consoleLine.isEmpty()) {
@@ -141,34 +118,34 @@ private slots:
 
         // The page did not change, and the button works as before.
         QCoreApplication::processEvents();
-        QCOMPARE(fixture.state->buildCount(), builds);
+        QCOMPARE(fixture.state().buildCount(), builds);
         QCOMPARE(fixture.enterButton(), button);
         fixture.press();
-        QCOMPARE(fixture.opener->requests.size(), 2);
-        fixture.opener->answer(false);
-        QCOMPARE(fixture.messages->currentText(), failureText);
+        QCOMPARE(fixture.opener().requests.size(), 2);
+        fixture.opener().answer(false);
+        QCOMPARE(fixture.messages()->currentText(), failureText);
     }
 
     // Each failure has its own turn: the second message waits, then shows for its own 4 s.
     void twoFailuresShowOneAfterTheOther() {
         LaunchFixture fixture;
-        QSignalSpy shown(fixture.messages, &MessageHost::messageShown);
-        QSignalSpy hidden(fixture.messages, &MessageHost::messageHidden);
+        QSignalSpy shown(fixture.messages(), &MessageHost::messageShown);
+        QSignalSpy hidden(fixture.messages(), &MessageHost::messageHidden);
 
         fixture.press();
         fixture.press();
-        fixture.opener->answer(false);
-        fixture.opener->answer(false);
-        QCOMPARE(fixture.messages->currentText(), failureText);
-        QCOMPARE(fixture.messages->waitingCount(), 1);
+        fixture.opener().answer(false);
+        fixture.opener().answer(false);
+        QCOMPARE(fixture.messages()->currentText(), failureText);
+        QCOMPARE(fixture.messages()->waitingCount(), 1);
 
         for (int i = 1; i <= 2; ++i) {
-            fixture.time.advanceUntil([&] { return shown.size() == i; });
-            QCOMPARE(fixture.time.advanceUntil([&] { return !fixture.fullyShown(); }), design::failureDisplayTime);
-            fixture.time.advanceUntil([&] { return hidden.size() == i; });
+            fixture.time().advanceUntil([&] { return shown.size() == i; });
+            QCOMPARE(fixture.time().advanceUntil([&] { return !fixture.fullyShown(); }), design::failureDisplayTime);
+            fixture.time().advanceUntil([&] { return hidden.size() == i; });
         }
-        QVERIFY(fixture.messages->currentText().isEmpty());
-        QCOMPARE(fixture.messages->waitingCount(), 0);
+        QVERIFY(fixture.messages()->currentText().isEmpty());
+        QCOMPARE(fixture.messages()->waitingCount(), 0);
     }
 
     // A press while an answer is awaited sends its own request at once; each run handles its own
@@ -176,16 +153,16 @@ private slots:
     void pressesDoNotWaitForEachOther() {
         LaunchFixture fixture;
         fixture.press();
-        QCOMPARE(fixture.opener->waiting(), 1);
+        QCOMPARE(fixture.opener().waiting(), 1);
         fixture.press();
-        QCOMPARE(fixture.opener->waiting(), 2);
-        QCOMPARE(fixture.opener->requests,
+        QCOMPARE(fixture.opener().waiting(), 2);
+        QCOMPARE(fixture.opener().requests,
                  QStringList({QString::fromLatin1(design::websiteUrl), QString::fromLatin1(design::websiteUrl)}));
 
-        fixture.opener->answer(false, 1);
-        QCOMPARE(fixture.messages->currentText(), failureText);
-        fixture.opener->answer(true, 0);
-        QCOMPARE(fixture.messages->waitingCount(), 0);
+        fixture.opener().answer(false, 1);
+        QCOMPARE(fixture.messages()->currentText(), failureText);
+        fixture.opener().answer(true, 0);
+        QCOMPARE(fixture.messages()->waitingCount(), 0);
         QVERIFY(fixture.console.debug.isEmpty());
     }
 
@@ -193,26 +170,26 @@ private slots:
     // in turn; afterwards nothing is left behind (no timer, no ticker, no waiting message).
     void hundredPressesInASecond() {
         LaunchFixture fixture;
-        QSignalSpy shown(fixture.messages, &MessageHost::messageShown);
+        QSignalSpy shown(fixture.messages(), &MessageHost::messageShown);
         for (int i = 0; i < 100; ++i) {
             fixture.press();
-            fixture.time.advance(10ms);
+            fixture.time().advance(10ms);
         }
-        QCOMPARE(fixture.opener->waiting(), 100);
-        while (fixture.opener->waiting() > 0)
-            fixture.opener->answer(false);
-        QCOMPARE(fixture.messages->waitingCount(), 99);
+        QCOMPARE(fixture.opener().waiting(), 100);
+        while (fixture.opener().waiting() > 0)
+            fixture.opener().answer(false);
+        QCOMPARE(fixture.messages()->waitingCount(), 99);
         QVERIFY(fixture.enterButton()->isEnabled());
 
-        fixture.time.advanceUntil([&] { return shown.size() == 100 && fixture.messages->currentText().isEmpty(); },
-                                  100 * 5s);
+        fixture.time().advanceUntil([&] { return shown.size() == 100 && fixture.messages()->currentText().isEmpty(); },
+                                    100 * 5s);
         QCOMPARE(shown.size(), 100);
         // Each message had its own 4 s on screen.
-        QVERIFY(fixture.time.now() >= 400s);
-        QCOMPARE(fixture.messages->waitingCount(), 0);
-        QCOMPARE(fixture.time.pendingTimers(), 0);
+        QVERIFY(fixture.time().now() >= 400s);
+        QCOMPARE(fixture.messages()->waitingCount(), 0);
+        QCOMPARE(fixture.time().pendingTimers(), 0);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QCOMPARE(fixture.time.tickerCount(), 1); // the logo's rotation ticker, stopped
+        QCOMPARE(fixture.time().tickerCount(), 1); // the logo's rotation ticker, stopped
         QVERIFY(fixture.console.debug.isEmpty());
     }
 
@@ -227,13 +204,13 @@ private slots:
         QFETCH(bool, destroyed);
         LaunchFixture fixture;
         fixture.press();
-        QPointer<MessageHost> messages = fixture.messages;
+        QPointer<MessageHost> messages = fixture.messages();
         if (destroyed)
-            fixture.shell.reset();
+            fixture.destroyWindow();
         else
-            fixture.shell->homeHost()->unmount();
+            fixture.host()->unmount();
 
-        fixture.opener->answer(false);
+        fixture.opener().answer(false);
         QVERIFY(messages.isNull() || messages->currentText().isEmpty());
         QVERIFY(fixture.console.debug.isEmpty());
     }

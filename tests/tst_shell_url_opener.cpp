@@ -5,6 +5,7 @@
 #include "platform/uncaught_errors.h"
 #include "platform/windows/shell_url_opener.h"
 #include "support/console_capture.h"
+#include "support/task_outcome.h"
 
 #include <QCoreApplication>
 #include <QTest>
@@ -17,25 +18,6 @@
 using namespace quillora;
 using namespace quillora::testing;
 using namespace std::chrono_literals;
-
-namespace {
-
-struct Outcome {
-    bool finished = false;
-    std::optional<bool> answer;
-};
-
-std::shared_ptr<Outcome> launch(UrlOpener &opener, const QString &url) {
-    auto outcome = std::make_shared<Outcome>();
-    runDetached([](UrlOpener &o, QString address, std::shared_ptr<Outcome> into) -> QCoro::Task<> {
-        QCoro::Task<std::optional<bool>> launching = o.launch(address);
-        into->answer = co_await launching;
-        into->finished = true;
-    }(opener, url, outcome));
-    return outcome;
-}
-
-} // namespace
 
 class ShellUrlOpenerTest : public QObject {
     Q_OBJECT
@@ -67,9 +49,9 @@ private slots:
                 *error = 1155; // ERROR_NO_ASSOCIATION
             return accepted;
         });
-        const auto outcome = launch(*opener, "https://www.example.com");
+        const auto outcome = startTask(opener->launch("https://www.example.com"), TaskErrors::Escape);
         QTRY_VERIFY(outcome->finished);
-        QCOMPARE(outcome->answer, std::optional<bool>(accepted));
+        QCOMPARE(outcome->value, std::optional<bool>(accepted));
         QCOMPARE(QString::fromStdWString(asked), "https://www.example.com");
         QCOMPARE(console.debug, lines);
     }
@@ -86,15 +68,14 @@ private slots:
                 QThread::msleep(5);
             return true;
         });
-        std::shared_ptr<Outcome> outcome;
+        std::shared_ptr<TaskOutcome<std::optional<bool>>> outcome;
         {
             QCoreApplication app(argc, argv);
-            outcome = launch(*opener, "https://www.example.com");
+            outcome = startTask(opener->launch("https://www.example.com"), TaskErrors::Escape);
             QTRY_VERIFY(called);
         }
-        QCOMPARE(console.debug,
-                 QStringList{"Uncaught error: the application ended before the shell answered for "
-                             "https://www.example.com"});
+        QCOMPARE(console.debug, QStringList{"Uncaught error: the application ended before the shell answered for "
+                                            "https://www.example.com"});
         QVERIFY(!outcome->finished);
 
         // The shell answers now, with no application and no port to post to.
@@ -104,9 +85,9 @@ private slots:
 
         // A new application opens addresses as before.
         QCoreApplication again(argc, argv);
-        const auto next = launch(*opener, "https://www.example.com");
+        const auto next = startTask(opener->launch("https://www.example.com"), TaskErrors::Escape);
         QTRY_VERIFY(next->finished);
-        QCOMPARE(next->answer, std::optional<bool>(true));
+        QCOMPARE(next->value, std::optional<bool>(true));
     }
 };
 

@@ -2,12 +2,9 @@
 // a completion, the fallback timer) touches nothing. Runs many seeded random schedules; a
 // sanitizer build turns any use of a freed object into a failure.
 
+#include "support/home_screen_fixture.h"
 #include "toolkit/animation_controller.h"
 #include "toolkit/screen_state.h"
-#include "screens/home_screen_state.h"
-#include "support/console_capture.h"
-#include "support/fake_audio_player.h"
-#include "support/fake_time.h"
 
 #include <QRandomGenerator>
 #include <QTest>
@@ -43,14 +40,9 @@ private slots:
     void closeAtRandomMoments() {
         QFETCH(quint32, seed);
         QRandomGenerator random(seed);
-        FakeTimeSource time;
-        FakeAudioService audio;
-        ConsoleCapture console;
-
-        auto host = std::make_unique<ScreenHost>(std::make_unique<detail::HomeScreenState>());
-        host->resize(320, 240);
-        QPointer<detail::HomeScreenState> state = static_cast<detail::HomeScreenState *>(host->state());
-        QPointer<AnimationController> controller = state->_animationController.get();
+        HomeScreenFixture screen({.size = {320, 240}, .show = false});
+        QPointer<ScreenState> state = screen.host()->state();
+        QPointer<const AnimationController> controller = screen.state().rotation();
 
         // A random schedule with exactly one close somewhere in it, possibly first of all.
         std::vector<Event> events;
@@ -62,12 +54,12 @@ private slots:
 
         bool closed = false;
         for (Event event : events) {
-            auto *player = audio.player();
+            auto *player = screen.audio().player();
             switch (event) {
             case Event::Frame:
                 if (!closed) {
-                    host->show();
-                    host->update();
+                    screen.window()->show();
+                    screen.window()->update();
                 }
                 QCoreApplication::processEvents();
                 break;
@@ -84,28 +76,28 @@ private slots:
                     player->finish();
                 break;
             case Event::TimePasses:
-                time.advance(std::chrono::milliseconds(random.bounded(12000)));
+                screen.time().advance(std::chrono::milliseconds(random.bounded(12000)));
                 break;
             case Event::Close:
-                host.reset();
+                screen.destroyWindow();
                 closed = true;
                 QVERIFY2(state.isNull(), schedule.constData());
                 QVERIFY2(controller.isNull(), schedule.constData());
-                QVERIFY2(audio.log().released, schedule.constData());
+                QVERIFY2(screen.audio().log().released, schedule.constData());
                 break;
             }
             QCoreApplication::processEvents();
         }
         // Late triggers after the close, whatever is still pending.
-        if (auto *player = audio.player()) {
+        if (auto *player = screen.audio().player()) {
             player->start();
             player->finish();
         }
-        time.advance(11s);
+        screen.time().advance(11s);
         QCoreApplication::processEvents();
-        QCOMPARE(time.pendingTimers(), 0);
+        QCOMPARE(screen.time().pendingTimers(), 0);
         // A failed play request before the close is the only line the console may get.
-        for (const QString &line : std::as_const(console.debug))
+        for (const QString &line : std::as_const(screen.console.debug))
             QVERIFY2(line.contains("no sound today"), qPrintable(line + " in: " + schedule));
     }
 };

@@ -1,67 +1,29 @@
 // The home screen's splash: from the first frame through playback to the ready face, driven by a
 // fake player and fake time.
 
+#include "support/design.h"
+#include "support/home_screen_fixture.h"
 #include "toolkit/animation_controller.h"
 #include "toolkit/screen_state.h"
-#include "screens/home_screen_state.h"
-#include "support/console_capture.h"
-#include "support/fake_audio_player.h"
-#include "support/fake_time.h"
-#include "support/design.h"
 
 #include <QTest>
 #include <QTimer>
 
 using namespace std::chrono_literals;
-using quillora::ScreenHost;
-using quillora::detail::HomeScreenState;
 using namespace quillora::testing;
 namespace design = quillora::design;
-
-namespace {
-
-// A home screen on a shown window, with its player and time under the test's control.
-struct SplashFixture {
-    FakeTimeSource time;
-    FakeAudioService audio;
-    ConsoleCapture console;
-    std::unique_ptr<ScreenHost> host;
-    HomeScreenState *state = nullptr;
-
-    explicit SplashFixture(bool show = true) {
-        host = std::make_unique<ScreenHost>(std::make_unique<HomeScreenState>());
-        state = static_cast<HomeScreenState *>(host->state());
-        host->resize(640, 480);
-        if (show) {
-            host->show();
-            QVERIFY(QTest::qWaitForWindowExposed(host.get()));
-            // The sequence starts after the first frame has been drawn.
-            QTRY_VERIFY(audio.player() && audio.player()->playPending());
-        }
-    }
-
-    // Lets queued rebuilds run.
-    void settle() { QCoreApplication::processEvents(); }
-
-    bool inReadyFace() const {
-        return state->_showButton && !state->_isSplashing && state->_animationController->value() == 0.0 &&
-               !state->_animationController->isAnimating();
-    }
-};
-
-} // namespace
 
 class SplashSequenceTest : public QObject {
     Q_OBJECT
 
 private slots:
     void beforeFirstFrameTheLogoRestsWithoutButton() {
-        SplashFixture splash(/*show=*/false);
-        QCOMPARE(splash.state->_animationController->value(), 0.0);
-        QVERIFY(!splash.state->_animationController->isAnimating());
-        QVERIFY(!splash.state->_showButton);
-        QVERIFY(!splash.state->_isSplashing);
-        QVERIFY(splash.audio.log().played.isEmpty());
+        HomeScreenFixture splash({.show = false});
+        QCOMPARE(splash.state().rotation()->value(), 0.0);
+        QVERIFY(!splash.state().rotation()->isAnimating());
+        QVERIFY(!splash.state().showButton());
+        QVERIFY(!splash.state().isSplashing());
+        QVERIFY(splash.audio().log().played.isEmpty());
     }
 
     void splashEnds_data() {
@@ -83,15 +45,15 @@ private slots:
         QFETCH(bool, earlyCompletion);
         QFETCH(int, completionMs);
         QFETCH(int, expectedEndMs);
-        SplashFixture splash;
-        auto *player = splash.audio.player();
+        HomeScreenFixture splash;
+        auto *player = splash.audio().player();
 
         // The rotation runs while playback is being prepared.
-        QVERIFY(splash.state->_isSplashing);
-        QVERIFY(splash.state->_animationController->isAnimating());
-        QCOMPARE(splash.audio.log().played, QStringList{QString::fromLatin1(design::splashSound)});
-        splash.time.advance(std::chrono::milliseconds(prepareMs));
-        QVERIFY(!splash.state->_showButton);
+        QVERIFY(splash.state().isSplashing());
+        QVERIFY(splash.state().rotation()->isAnimating());
+        QCOMPARE(splash.audio().log().played, QStringList{QString::fromLatin1(design::splashSound)});
+        splash.time().advance(std::chrono::milliseconds(prepareMs));
+        QVERIFY(!splash.state().showButton());
         if (earlyCompletion)
             player->finish();
         player->start();
@@ -102,28 +64,27 @@ private slots:
                 player->finish();
             const bool shouldHaveEnded = t >= expectedEndMs;
             splash.settle();
-            QCOMPARE(splash.state->_showButton, shouldHaveEnded);
-            QCOMPARE(splash.state->_isSplashing, !shouldHaveEnded);
-            splash.time.advance(std::chrono::milliseconds(stepMs));
+            QCOMPARE(splash.state().showButton(), shouldHaveEnded);
+            QCOMPARE(splash.state().isSplashing(), !shouldHaveEnded);
+            splash.time().advance(std::chrono::milliseconds(stepMs));
         }
         QVERIFY(splash.inReadyFace());
         // The stop that ends the splash, and no second one from the fallback after a completion.
-        QCOMPARE(splash.audio.log().stops, 1);
+        QCOMPARE(splash.audio().log().stops, 1);
         QVERIFY(splash.console.debug.isEmpty());
     }
 
     // One full turn per 4 s of the display's frames, from the first frame on.
     void theLogoTurnsOnceEveryFourSeconds() {
-        SplashFixture splash;
-        QVERIFY(splash.state->_animationController->isAnimating());
-        QCOMPARE(splash.state->_animationController->value(), 0.0);
+        HomeScreenFixture splash;
+        QVERIFY(splash.state().rotation()->isAnimating());
+        QCOMPARE(splash.state().rotation()->value(), 0.0);
         for (const auto at : {design::turnPeriod / 4, design::turnPeriod / 2}) {
-            splash.time.advance(at - splash.time.now());
+            splash.time().advance(at - splash.time().now());
             const double expected = double(at.count()) / double(design::turnPeriod.count());
             QVERIFY2(
-                qAbs(splash.state->_animationController->value() - expected) < 1e-3,
-                qPrintable(
-                    QStringLiteral("%1 after %2 ms").arg(splash.state->_animationController->value()).arg(at.count())));
+                qAbs(splash.state().rotation()->value() - expected) < 1e-3,
+                qPrintable(QStringLiteral("%1 after %2 ms").arg(splash.state().rotation()->value()).arg(at.count())));
         }
     }
 
@@ -137,55 +98,49 @@ private slots:
 
     void theTurnPausesWhileTheWindowIsHidden() {
         QFETCH(bool, minimise);
-        SplashFixture splash;
-        auto *rotation = splash.state->_animationController.get();
-        splash.time.advance(design::turnPeriod / 4);
+        HomeScreenFixture splash;
+        auto *rotation = splash.state().rotation();
+        splash.time().advance(design::turnPeriod / 4);
         const double before = rotation->value();
         if (minimise)
-            splash.host->showMinimized();
+            splash.window()->showMinimized();
         else
-            splash.host->hide();
+            splash.window()->hide();
         QTRY_VERIFY(rotation->ticker()->isMuted());
-        splash.time.advance(design::turnPeriod / 2);
+        splash.time().advance(design::turnPeriod / 2);
         QCOMPARE(rotation->value(), before);
 
-        splash.host->showNormal();
-        QVERIFY(QTest::qWaitForWindowExposed(splash.host.get()));
+        splash.window()->showNormal();
+        QVERIFY(QTest::qWaitForWindowExposed(splash.window()));
         QTRY_VERIFY(!rotation->ticker()->isMuted());
-        splash.time.advance(design::turnPeriod / 4);
+        splash.time().advance(design::turnPeriod / 4);
         QVERIFY2(qAbs(rotation->value() - (before + 0.25)) < 1e-3, qPrintable(QString::number(rotation->value())));
     }
 
     // The completion subscription calls _endSplash whatever _isSplashing says: a completion after
     // the fallback's end runs it once more (another stop, another build), to the same end state.
     void aCompletionAfterTheFallbackEndsTheSplashAgain() {
-        SplashFixture splash;
-        splash.audio.player()->start();
-        splash.time.advance(design::splashFallback);
+        HomeScreenFixture splash;
+        splash.audio().player()->start();
+        splash.time().advance(design::splashFallback);
         splash.settle();
         QVERIFY(splash.inReadyFace());
-        QCOMPARE(splash.audio.log().stops, 1);
-        const int builds = splash.state->buildCount();
-        splash.audio.player()->finish();
+        QCOMPARE(splash.audio().log().stops, 1);
+        const int builds = splash.state().buildCount();
+        splash.audio().player()->finish();
         splash.settle();
-        QCOMPARE(splash.audio.log().stops, 2);
-        QCOMPARE(splash.state->buildCount(), builds + 1);
+        QCOMPARE(splash.audio().log().stops, 2);
+        QCOMPARE(splash.state().buildCount(), builds + 1);
         QVERIFY(splash.inReadyFace());
     }
 
     // The fallback in real time: a precise timer of exactly 10 s, not a coarse one that may fire
     // anywhere between 9.5 and 10.5 s.
     void theFallbackIsAPreciseTimer() {
-        FakeAudioService audio;
-        ScreenHost host(std::make_unique<HomeScreenState>());
-        auto *state = static_cast<HomeScreenState *>(host.state());
-        host.resize(320, 240);
-        host.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&host));
-        QTRY_VERIFY(audio.player() && audio.player()->playPending());
-        audio.player()->start();
+        HomeScreenFixture splash({.size = {320, 240}, .time = HomeScreenFixture::Time::Real});
+        splash.audio().player()->start();
         QCoreApplication::processEvents();
-        const QList<QTimer *> timers = state->findChildren<QTimer *>();
+        const QList<QTimer *> timers = splash.host()->state()->findChildren<QTimer *>();
         QCOMPARE(timers.size(), 1);
         QCOMPARE(timers.first()->intervalAsDuration(), design::splashFallback);
         QCOMPARE(timers.first()->timerType(), Qt::PreciseTimer);
@@ -193,31 +148,31 @@ private slots:
     }
 
     void failingPlayRequestEndsTheSplashAtOnce() {
-        SplashFixture splash;
-        splash.audio.player()->fail("the sound asset is missing");
+        HomeScreenFixture splash;
+        splash.audio().player()->fail("the sound asset is missing");
         splash.settle();
         QVERIFY(splash.inReadyFace());
         QCOMPARE(splash.console.debug.size(), 1);
         QVERIFY(splash.console.debug.first().contains("the sound asset is missing"));
         // Nothing was armed, so nothing happens later either.
-        splash.time.advance(11s);
+        splash.time().advance(11s);
         QVERIFY(splash.inReadyFace());
     }
 
     void endSplashTwiceKeepsTheSameEndState() {
-        SplashFixture splash;
-        splash.audio.player()->start();
-        splash.state->_endSplash();
+        HomeScreenFixture splash;
+        splash.audio().player()->start();
+        splash.state().endSplash();
         splash.settle();
-        const int builds = splash.state->buildCount();
+        const int builds = splash.state().buildCount();
         QVERIFY(splash.inReadyFace());
-        splash.state->_endSplash();
+        splash.state().endSplash();
         splash.settle();
         QVERIFY(splash.inReadyFace());
-        QCOMPARE(splash.state->buildCount(), builds + 1);
+        QCOMPARE(splash.state().buildCount(), builds + 1);
         // Once shown, the button stays for the rest of the screen's life.
-        splash.audio.player()->finish();
-        splash.time.advance(20s);
+        splash.audio().player()->finish();
+        splash.time().advance(20s);
         splash.settle();
         QVERIFY(splash.inReadyFace());
         QVERIFY(splash.console.debug.isEmpty());
@@ -233,41 +188,41 @@ private slots:
 
     void teardownDuringSplash() {
         QFETCH(QString, phase);
-        SplashFixture splash(phase != "unshown");
-        auto *player = splash.audio.player();
+        HomeScreenFixture splash({.show = phase != "unshown"});
+        auto *player = splash.audio().player();
         if (phase == "playing" || phase == "completed")
             player->start();
         if (phase == "completed") {
             player->finish();
             splash.settle();
         }
-        const bool buttonBefore = splash.state->_showButton;
-        const int buildsBefore = splash.state->buildCount();
+        const bool buttonBefore = splash.state().showButton();
+        const int buildsBefore = splash.state().buildCount();
 
-        splash.host->unmount();
-        QVERIFY(!splash.state->mounted());
-        QVERIFY(splash.state->_animationController->isReleased());
-        QVERIFY(splash.audio.log().released);
+        splash.host()->unmount();
+        QVERIFY(!splash.host()->state()->mounted());
+        QVERIFY(splash.state().rotation()->isReleased());
+        QVERIFY(splash.audio().log().released);
 
         // No end trigger changes anything any more.
-        splash.state->_endSplash();
-        splash.time.advance(11s);
+        splash.state().endSplash();
+        splash.time().advance(11s);
         splash.settle();
-        QCOMPARE(splash.state->_showButton, buttonBefore);
-        QCOMPARE(splash.state->buildCount(), buildsBefore);
+        QCOMPARE(splash.state().showButton(), buttonBefore);
+        QCOMPARE(splash.state().buildCount(), buildsBefore);
         // A torn-down play request is not an error worth a console line.
         QVERIFY2(splash.console.debug.isEmpty(), qPrintable(splash.console.debug.join('\n')));
     }
 
     void closingTheWindowReleasesEverything() {
-        SplashFixture splash;
-        splash.audio.player()->start();
-        QPointer<quillora::AnimationController> controller = splash.state->_animationController.get();
-        splash.host.reset();
+        HomeScreenFixture splash;
+        splash.audio().player()->start();
+        QPointer<const quillora::AnimationController> controller = splash.state().rotation();
+        splash.destroyWindow();
         QVERIFY(controller.isNull());
-        QVERIFY(splash.audio.log().released);
-        splash.time.advance(11s);
-        QCOMPARE(splash.time.pendingTimers(), 0);
+        QVERIFY(splash.audio().log().released);
+        splash.time().advance(11s);
+        QCOMPARE(splash.time().pendingTimers(), 0);
     }
 };
 

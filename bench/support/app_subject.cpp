@@ -4,13 +4,13 @@
 
 #include "app/app_shell.h"
 #include "app/startup.h"
-#include "toolkit/animation_controller.h"
 #include "platform/audio_player.h"
-#include "toolkit/screen_state.h"
 #include "screens/enter_button.h"
 #include "screens/home_page.h"
 #include "screens/home_screen_state.h"
 #include "screens/rotating_logo.h"
+#include "toolkit/animation_controller.h"
+#include "toolkit/screen_state.h"
 
 #include <QCoreApplication>
 #include <QMediaPlayer>
@@ -68,8 +68,8 @@ void AppSubject::watchPlayer() {
     // The native player is made on the event loop after the player object; look until it exists.
     auto *poll = new QTimer(this);
     connect(poll, &QTimer::timeout, this, [this, poll] {
-        quillora::detail::HomeScreenState *home = state();
-        QMediaPlayer *found = home && home->_audioPlayer ? home->_audioPlayer->findChild<QMediaPlayer *>() : nullptr;
+        const quillora::AudioPlayer *audio = state() ? state()->audioPlayer() : nullptr;
+        QMediaPlayer *found = audio ? audio->findChild<QMediaPlayer *>() : nullptr;
         if (!found)
             return;
         poll->deleteLater();
@@ -95,14 +95,13 @@ void AppSubject::onPageBuilt(QWidget *built) {
     new FirstPaintWatch([button](QObject *watched) { return watched == button; }, [this] { emit ready(); }, this);
 }
 
-quillora::detail::HomeScreenState *AppSubject::state() const {
-    return shell ? static_cast<quillora::detail::HomeScreenState *>(shell->homeHost()->state()) : nullptr;
+std::optional<quillora::HomeScreenStateView> AppSubject::state() const {
+    if (!shell)
+        return std::nullopt;
+    return quillora::HomeScreenStateView(shell->homeHost()->state());
 }
 
-quillora::AnimationController *AppSubject::controller() const {
-    quillora::detail::HomeScreenState *home = state();
-    return home ? home->_animationController.get() : nullptr;
-}
+const quillora::AnimationController *AppSubject::controller() const { return state() ? state()->rotation() : nullptr; }
 
 QWidget *AppSubject::window() const { return shell; }
 
@@ -114,16 +113,17 @@ QWidget *AppSubject::turningWidget() const {
 double AppSubject::turns() const { return controller() ? controller()->value() : 0.0; }
 
 bool AppSubject::animating() const {
-    quillora::AnimationController *rotation = controller();
+    const quillora::AnimationController *rotation = controller();
     return rotation && rotation->isAnimating() && !rotation->ticker()->isMuted();
 }
 
 QList<QObject *> AppSubject::extraRoots() const {
     QList<QObject *> roots;
-    if (quillora::detail::HomeScreenState *home = state()) {
-        roots << home << home->_audioPlayer;
-        if (quillora::AnimationController *rotation = controller())
-            roots << rotation << rotation->ticker();
+    if (const auto home = state()) {
+        // Only read, for the timers they hold.
+        roots << shell->homeHost()->state() << const_cast<quillora::AudioPlayer *>(home->audioPlayer());
+        if (const quillora::AnimationController *rotation = controller())
+            roots << const_cast<quillora::AnimationController *>(rotation) << rotation->ticker();
     }
     return roots;
 }

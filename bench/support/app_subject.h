@@ -5,7 +5,11 @@
 
 #include "scenarios.h"
 
+#include "screens/home_screen_state.h"
+
 #include <QPointer>
+
+#include <optional>
 
 class QMediaPlayer;
 
@@ -13,9 +17,6 @@ namespace quillora {
 class AnimationController;
 class AppShell;
 class HomePage;
-namespace detail {
-class HomeScreenState;
-}
 } // namespace quillora
 
 namespace bench {
@@ -40,8 +41,8 @@ private:
     void onFirstFrame(quillora::HomePage *page);
     void onPageBuilt(QWidget *page);
     void watchPlayer();
-    quillora::detail::HomeScreenState *state() const;
-    quillora::AnimationController *controller() const;
+    std::optional<quillora::HomeScreenStateView> state() const;
+    const quillora::AnimationController *controller() const;
 
     QPointer<quillora::HomePage> firstPage;
     QPointer<quillora::AppShell> shell;

@@ -1,8 +1,6 @@
 #include "screens/home_screen.h"
 
-#include "toolkit/animation_controller.h"
 #include "platform/audio_player.h"
-#include "toolkit/message_host.h"
 #include "platform/platform_error.h"
 #include "platform/time_source.h"
 #include "platform/uncaught_errors.h"
@@ -10,6 +8,8 @@
 #include "screens/home_page.h"
 #include "screens/home_screen_state.h"
 #include "screens/website.h"
+#include "toolkit/animation_controller.h"
+#include "toolkit/message_host.h"
 
 #include <QPointer>
 #include <QUrl>
@@ -107,3 +107,17 @@ void HomeScreenState::dispose() {
 }
 
 } // namespace quillora::detail
+
+namespace quillora {
+
+HomeScreenStateView::HomeScreenStateView(ScreenState *screenState)
+    : state(qobject_cast<detail::HomeScreenState *>(screenState)) {
+    Q_ASSERT_X(state, "HomeScreenStateView", "the state is not the home screen's");
+}
+
+void HomeScreenStateView::showButtonWithRotationAt(double value) const {
+    state->_animationController->setValue(value);
+    state->setState([home = state] { home->_showButton = true; });
+}
+
+} // namespace quillora

@@ -63,7 +63,7 @@ public:
     void unmount();
 
 signals:
-    // A new page is in place. The benchmarks watch for it; the application itself needs it not.
+    // A page from build() is in place: the benchmarks use it to see the splash end.
     void pageBuilt(QWidget *page);
 
 protected:

@@ -5,8 +5,6 @@
 
 #include <QString>
 
-#include <memory>
-
 namespace quillora::testing {
 
 // A path service that hands out a given folder as the temporary folder.
@@ -18,14 +16,6 @@ public:
 private:
     QString folder;
 };
-
-// One play request, started and left to run on the event loop.
-struct PlayRun {
-    bool finished = false;
-    QString error; // empty when playback started
-};
-
-std::shared_ptr<PlayRun> startPlay(AudioPlayer &player, const QString &assetName);
 
 // Starts a play request and waits for its end; returns the error's text, empty on success.
 QString playAndWait(AudioPlayer &player, const QString &assetName);
