@@ -16,8 +16,8 @@
 #include "platform/logging.h"
 #include "platform/path_service.h"
 #include "platform/url_opener.h"
-#include "support/wine.h"
 #include "support/design.h"
+#include "support/wine.h"
 
 #include <QApplication>
 #include <QFile>

@@ -3,15 +3,15 @@
 // timer whose owner went does nothing more, and the turning logo never paints outside the bounds
 // that each frame repaints.
 
-#include "toolkit/animation_controller.h"
 #include "platform/first_frame.h"
 #include "platform/time_source.h"
 #include "screens/logo_image.h"
 #include "screens/rotating_logo.h"
 #include "support/console_capture.h"
+#include "support/design.h"
 #include "support/fake_time.h"
 #include "support/page_fixtures.h"
-#include "support/design.h"
+#include "toolkit/animation_controller.h"
 
 #include <QPointer>
 #include <QTest>

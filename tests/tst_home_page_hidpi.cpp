@@ -5,9 +5,9 @@
 #include "screens/logo_image.h"
 #include "screens/logo_view.h"
 #include "screens/rotating_logo.h"
+#include "support/design.h"
 #include "support/page_fixtures.h"
 #include "support/page_points.h"
-#include "support/design.h"
 
 #include <QApplication>
 #include <QTest>
@@ -91,8 +91,9 @@ void TestHomePageHiDpi::logoIsDrawnFromTheFullSource() {
 
     const QImage full(checkered);
     const QImage fromSource = full.scaled(device.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-    const QImage enlarged = full.scaled(design::logoBox, design::logoBox, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
-                                .scaled(device.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    const QImage enlarged =
+        full.scaled(design::logoBox, design::logoBox, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+            .scaled(device.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     // At a ratio like 1.5 the squares blur into grey either way and the fixture proves nothing.
     if (bestMatch(enlarged, fromSource) < 30)
         QSKIP("the checkered logo cannot tell an enlarged logo apart at this pixel ratio");

@@ -1,8 +1,8 @@
 // The message host: one transient message at a time at the bottom of the page, driven by fake time.
 
+#include "support/fake_time.h"
 #include "toolkit/message_bar.h"
 #include "toolkit/message_host.h"
-#include "support/fake_time.h"
 
 #include <QAccessible>
 #include <QPushButton>

@@ -1,11 +1,11 @@
 // The pieces of our layer that everything else leans on: the animation controller, the handler
 // for uncaught errors and the one-shot awaitable.
 
-#include "toolkit/animation_controller.h"
 #include "platform/deferred.h"
 #include "platform/uncaught_errors.h"
 #include "support/console_capture.h"
 #include "support/fake_time.h"
+#include "toolkit/animation_controller.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -88,8 +88,8 @@ private slots:
             co_return;
         }());
         guarded([] { throw std::runtime_error("escaped from a callback"); })();
-        QCOMPARE(console.debug, (QStringList{"Uncaught error: escaped from a coroutine",
-                                             "Uncaught error: escaped from a callback"}));
+        QCOMPARE(console.debug,
+                 (QStringList{"Uncaught error: escaped from a coroutine", "Uncaught error: escaped from a callback"}));
     }
 
     void suspendedWorkIsReportedWhenItFailsLater() {

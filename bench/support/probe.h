@@ -69,5 +69,4 @@ private:
     const QObject *ignored = nullptr;
 };
 
-
 } // namespace bench

@@ -1,12 +1,12 @@
 #include "app/my_website_launcher_app.h"
 #include "app/startup.h"
-#include "toolkit/theme.h"
 #include "app/window_icon.h"
 #include "platform/debugger_output.h"
 #include "platform/first_frame.h"
 #include "platform/font_preload.h"
 #include "platform/uncaught_errors.h"
 #include "screens/logo_image.h"
+#include "toolkit/theme.h"
 
 #include <QApplication>
 #include <QLocale>

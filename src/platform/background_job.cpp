@@ -4,9 +4,7 @@
 
 namespace quillora::platform {
 
-BackgroundJob::BackgroundJob(std::function<void()> work) : thread(QThread::create(std::move(work))) {
-    thread->start();
-}
+BackgroundJob::BackgroundJob(std::function<void()> work) : thread(QThread::create(std::move(work))) { thread->start(); }
 
 BackgroundJob::~BackgroundJob() { wait(); }
 

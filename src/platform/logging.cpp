@@ -2,7 +2,9 @@
 
 namespace quillora::logging {
 
-void RecordStream::listen(RecordHandler onData) { listeners.push_back(std::make_shared<RecordHandler>(std::move(onData))); }
+void RecordStream::listen(RecordHandler onData) {
+    listeners.push_back(std::make_shared<RecordHandler>(std::move(onData)));
+}
 
 void RecordStream::add(const LogRecord &record) {
     // A listener may subscribe or cancel while a record is delivered: deliver to a snapshot.

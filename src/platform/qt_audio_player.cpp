@@ -147,9 +147,8 @@ void QtAudioPlayer::onMediaStatus(QMediaPlayer::MediaStatus status) {
         break;
     case QMediaPlayer::InvalidMedia:
         if (step == Step::Preparing || step == Step::Starting)
-            failPending(
-                QStringLiteral("the sound \"%1\" cannot be decoded: %2")
-                    .arg(currentAsset, describeMediaError(player->error(), player->errorString())));
+            failPending(QStringLiteral("the sound \"%1\" cannot be decoded: %2")
+                            .arg(currentAsset, describeMediaError(player->error(), player->errorString())));
         break;
     case QMediaPlayer::EndOfMedia:
         if (step == Step::Playing) {

@@ -12,7 +12,8 @@
 namespace quillora {
 
 HomePage::HomePage(const HomePageModel &model, QWidget *parent)
-    : QWidget(parent), bodyWidget(new PageBackground(this)), barShadow(new TopBarShadow(this)), topBarWidget(new TopBar(this)) {
+    : QWidget(parent), bodyWidget(new PageBackground(this)), barShadow(new TopBarShadow(this)),
+      topBarWidget(new TopBar(this)) {
     // Stacked bottom to top: the body, the bar's shadow falling on it, the bar. None of them is
     // marked opaque, so the page itself still receives the paint events that tell its host a
     // frame has been drawn.

@@ -1,8 +1,8 @@
 #include "screens/logo_image.h"
 
-#include "toolkit/theme.h"
 #include "platform/background_job.h"
 #include "platform/console.h"
+#include "toolkit/theme.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -179,8 +179,8 @@ void preload(qreal ratio) {
         return;
     auto loaded = std::make_shared<Loaded>();
     pending().loaded = loaded;
-    pending().job = std::make_unique<platform::BackgroundJob>(
-        [loaded, key = sourceKey(), ratio] { *loaded = load(key, ratio); });
+    pending().job =
+        std::make_unique<platform::BackgroundJob>([loaded, key = sourceKey(), ratio] { *loaded = load(key, ratio); });
 }
 
 void finishPreload() {

@@ -1,7 +1,7 @@
 #include "screens/logo_view.h"
 
-#include "toolkit/accessible_role.h"
 #include "screens/logo_image.h"
+#include "toolkit/accessible_role.h"
 
 #include <QPainter>
 

@@ -1,9 +1,9 @@
 #include "screens/rotating_logo.h"
 
+#include "screens/logo_image.h"
 #include "toolkit/accessible_role.h"
 #include "toolkit/animation_controller.h"
 #include "toolkit/banded_paint.h"
-#include "screens/logo_image.h"
 
 #include <QPainter>
 #include <QTransform>

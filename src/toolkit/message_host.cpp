@@ -1,8 +1,8 @@
 #include "toolkit/message_host.h"
 
 #include "platform/frame_ticker.h"
-#include "toolkit/message_bar.h"
 #include "platform/time_source.h"
+#include "toolkit/message_bar.h"
 
 #include <QEasingCurve>
 #include <QEvent>

@@ -2,8 +2,8 @@
 
 #include "screens/enter_button.h"
 #include "screens/home_page.h"
-#include "support/page_fixtures.h"
 #include "support/design.h"
+#include "support/page_fixtures.h"
 
 #include <QTest>
 
@@ -24,7 +24,8 @@ QColor bodyAt(double y) {
 QColor barAt(QPointF p) {
     const double w = pagePointSize.width(), h = design::topBar::height;
     const double t = (p.x() * w + p.y() * h) / (w * w + h * h);
-    return mix(QColor::fromRgba(design::topBar::gradientTopLeft), QColor::fromRgba(design::topBar::gradientBottomRight), t);
+    return mix(QColor::fromRgba(design::topBar::gradientTopLeft), QColor::fromRgba(design::topBar::gradientBottomRight),
+               t);
 }
 
 // The bar's shadow over the body at row y: a Gaussian edge, the shadow's rectangle ending its

@@ -21,7 +21,7 @@ public:
 
     struct Paint {
         QPointer<QWidget> widget;
-        QRect rect; // the bounding rectangle, in the root widget's coordinates
+        QRect rect;      // the bounding rectangle, in the root widget's coordinates
         double area = 0; // the repainted region's area, in logical pixels
     };
     QVector<Paint> paints;

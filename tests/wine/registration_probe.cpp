@@ -5,10 +5,10 @@
 #include "platform/platform_error.h"
 
 namespace {
-[[maybe_unused]] const bool registered = (quillora::registerEach({{QStringLiteral("BrokenPathService"), [] {
-                                               throw quillora::PlatformError(QStringLiteral("no folder today"));
-                                           }}}),
-                                          true);
+[[maybe_unused]] const bool registered =
+    (quillora::registerEach({{QStringLiteral("BrokenPathService"),
+                              [] { throw quillora::PlatformError(QStringLiteral("no folder today")); }}}),
+     true);
 } // namespace
 
 int main() { return 0; }

@@ -97,9 +97,8 @@ std::unique_ptr<UrlOpener> makeShellUrlOpener(ShellOpenFunction shell) {
 } // namespace platform
 
 std::unique_ptr<UrlOpener> makeDesktopUrlOpener() {
-    return platform::makeShellUrlOpener([](const std::wstring &url, unsigned long *error) {
-        return platform::shellOpen(url, error);
-    });
+    return platform::makeShellUrlOpener(
+        [](const std::wstring &url, unsigned long *error) { return platform::shellOpen(url, error); });
 }
 
 } // namespace quillora
