@@ -119,6 +119,8 @@ private:
         if (!turning || !subject->animating())
             fail(QStringLiteral("the logo is not turning once the sound plays"));
         frames = new PaintRecorder(turning, PaintRecorder::Scope::WidgetOnly);
+        // Room for every frame of the window now, so that recording them allocates nothing in it.
+        frames->paints.reserve(4096);
         area = turning->width() * turning->height();
         start = Sample::now();
         QTimer::singleShot(splashWindow, this, [this] { end(); });
