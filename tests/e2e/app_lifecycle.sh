@@ -36,30 +36,14 @@ chmod +x "$work/bin/xdg-open"
 PATH="$work/bin:$PATH" "$app" -platform offscreen -reverse >"$work/stdout" 2>"$work/stderr" &
 app_pid=$!
 
-window=""
-for _ in $(seq 100); do
-    window=$(xdotool search --name '^My Website$' 2>/dev/null | head -n1 || true)
-    [[ -n "$window" ]] && break
-    sleep 0.1
-done
+source "$here/window.sh"
+window=$(find_window)
 [[ -n "$window" ]] || { echo "FAIL: no window named \"My Website\""; cat "$work/stderr"; exit 1; }
 eval "$(xdotool getwindowgeometry --shell "$window")"
 echo "window $window at ${X},${Y} size ${WIDTH}x${HEIGHT}"
 
-# The ready group (logo 150, gap 20, button about 56 high) sits centred in the body below the
-# 56-high bar, so the button's centre is about 85 px below the body's centre. Press it until the launcher runs:
-# before the splash ends there is no button, and a press there does nothing.
-button_x=$((X + WIDTH / 2))
-button_y=$((Y + 56 + (HEIGHT - 56) / 2 + 85))
-# One press at a time: the next only once the last one has had time to reach the launcher.
-for _ in $(seq 60); do
-    xdotool mousemove "$button_x" "$button_y" click 1
-    for _ in $(seq 10); do
-        [[ -s "$work/launched" ]] && break 2
-        sleep 0.05
-    done
-done
-[[ -s "$work/launched" ]] || { echo "FAIL: the button never handed the address to the launcher"; exit 1; }
+press_until "$window" "$work/launched" 60 ||
+    { echo "FAIL: the button never handed the address to the launcher"; exit 1; }
 expected=$'1\nhttps://www.quillora.com'
 actual=$(head -n2 "$work/launched")
 [[ "$actual" == "$expected" ]] || { echo "FAIL: launcher got: $actual"; exit 1; }
@@ -79,7 +63,6 @@ above=$(convert "$work/shot.png" -format '%[hex:p{4,'$((bar_top - 4))'}]' info:)
 echo "the window shows the message bar"
 
 sleep 0.5
-source "$here/window.sh"
 code=0
 close_and_wait "$window" "$app_pid" || code=$?
 [[ $code -ne 124 ]] || { echo "FAIL: the application did not exit after its window was closed"; exit 1; }

@@ -5,20 +5,11 @@
 set -euo pipefail
 
 here=$(cd "$(dirname "$0")" && pwd)
-cleanup() {
-    [[ -n "${xvfb_pid:-}" ]] && kill "$xvfb_pid" 2>/dev/null || true
-}
-trap cleanup EXIT
+source "$here/../../scripts/lib/xvfb.sh"
+trap stop_xvfb EXIT
 
 if [[ -z "${DISPLAY:-}" ]]; then
-    for n in $(seq 90 140); do
-        [[ -e /tmp/.X11-unix/X$n || -e /tmp/.X$n-lock ]] && continue
-        Xvfb ":$n" -screen 0 1920x1080x24 -nolisten tcp >/dev/null 2>&1 &
-        xvfb_pid=$!
-        export DISPLAY=":$n"
-        break
-    done
-    for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+    start_xvfb
 fi
 
 # Debian's Python, which has the GObject bindings of libatspi (python3-gi, gir1.2-atspi-2.0).

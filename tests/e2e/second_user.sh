@@ -15,25 +15,20 @@ second_uid=$(id -u "$second")
 second_group=$(id -gn "$second")
 
 here=$(cd "$(dirname "$0")" && pwd)
+source "$here/../../scripts/lib/xvfb.sh"
+source "$here/window.sh"
 work=$(mktemp -d)
 cleanup() {
     [[ -n "${app_pid:-}" ]] && kill "$app_pid" 2>/dev/null || true
-    [[ -n "${xvfb_pid:-}" ]] && kill "$xvfb_pid" 2>/dev/null || true
+    stop_xvfb
     rm -rf "$work"
 }
 trap cleanup EXIT
 chmod 755 "$work"
 
 # An X server of our own that both users may use (no authorisation file to share).
-for n in $(seq 141 190); do
-    [[ -e /tmp/.X11-unix/X$n || -e /tmp/.X$n-lock ]] && continue
-    Xvfb ":$n" -screen 0 1280x800x24 -nolisten tcp >/dev/null 2>&1 &
-    xvfb_pid=$!
-    export DISPLAY=":$n"
-    break
-done
-for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
-unset QT_QPA_PLATFORM XDG_RUNTIME_DIR
+start_xvfb 1280x800x24
+unset XDG_RUNTIME_DIR
 
 # What both users share: the temporary folder (as /tmp: sticky, writable by all), the program and
 # a launcher that records the address and fails.
@@ -67,24 +62,11 @@ run_as() {
         QT_MEDIA_BACKEND="${QT_MEDIA_BACKEND:-gstreamer}" "$work/quillora" \
         >"$work/out/console-$user" 2>&1 &
     app_pid=$!
-    local window="" start
-    for _ in $(seq 100); do
-        window=$(xdotool search --name '^My Website$' 2>/dev/null | head -n1 || true)
-        [[ -n "$window" ]] && break
-        sleep 0.1
-    done
+    local window start
+    window=$(find_window)
     [[ -n "$window" ]] || { echo "FAIL: $user: no window"; cat "$work/out/console-$user"; exit 1; }
     start=$(date +%s%N)
-    eval "$(xdotool getwindowgeometry --shell "$window")"
-    local x=$((X + WIDTH / 2)) y=$((Y + 56 + (HEIGHT - 56) / 2 + 85))
-    for _ in $(seq 120); do
-        xdotool mousemove "$x" "$y" click 1
-        for _ in $(seq 5); do
-            [[ -s "$work/out/launched-$uid" ]] && break 2
-            sleep 0.05
-        done
-    done
-    [[ -s "$work/out/launched-$uid" ]] || { echo "FAIL: $user: the button never came"; exit 1; }
+    press_until "$window" "$work/out/launched-$uid" 120 5 || { echo "FAIL: $user: the button never came"; exit 1; }
     splash_tenths=$((($(date +%s%N) - start) / 100000000))
     local code=0
     close_and_wait "$window" "$app_pid" || code=$?
@@ -92,8 +74,6 @@ run_as() {
     echo "$user: splash $((splash_tenths / 10)).$((splash_tenths % 10)) s, exit code $code"
     [[ $code -eq 0 ]] || { echo "FAIL: $user: exit code $code"; cat "$work/out/console-$user"; exit 1; }
 }
-
-source "$here/window.sh"
 
 # The only line either run may write: the one about the failing launcher.
 source "$here/console.sh"
