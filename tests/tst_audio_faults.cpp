@@ -78,8 +78,7 @@ private slots:
         QFETCH(QString, asset);
         QFETCH(QString, error);
         if (error.isEmpty())
-            QUILLORA_SKIP_UNDER_WINE("Media Foundation in Wine 8 cannot open the copied sound's file:///C:/ address "
-                                     "(error 0x80070003), so no MP3 plays");
+            QUILLORA_SKIP_UNDER_WINE(QUILLORA_WINE_PLAYS_NO_MP3);
         ConsoleCapture console;
         auto *player = new QtAudioPlayer(assets.path());
         QSignalSpy completed(player, &AudioPlayer::completed);
@@ -127,16 +126,14 @@ private slots:
         QVERIFY(written.open(QIODevice::ReadOnly));
         QCOMPARE(written.readAll(), sound);
         player->release();
-        QUILLORA_SKIP_UNDER_WINE("Media Foundation in Wine 8 cannot open the copied sound's file:///C:/ address (error "
-                                 "0x80070003), so no MP3 plays");
+        QUILLORA_SKIP_UNDER_WINE(QUILLORA_WINE_PLAYS_NO_MP3);
         QCOMPARE(run->error, QString());
     }
 
     // An error while playing has no subscriber to take it: one console line, however often the
     // backend repeats it, and no completion.
     void errorWhilePlayingIsReportedOnce() {
-        QUILLORA_SKIP_UNDER_WINE("Media Foundation in Wine 8 cannot open the copied sound's file:///C:/ address (error "
-                                 "0x80070003), so no MP3 plays");
+        QUILLORA_SKIP_UNDER_WINE(QUILLORA_WINE_PLAYS_NO_MP3);
         ConsoleCapture console;
         auto *player = new QtAudioPlayer();
         auto run = startTask(player->play("corporate.mp3"));
@@ -173,8 +170,7 @@ private slots:
     // the screen's state stays as it was (still splashing, turning, no rebuild). The fallback
     // still ends the splash.
     void errorWhilePlayingLeavesTheScreenAsItIs() {
-        QUILLORA_SKIP_UNDER_WINE("Media Foundation in Wine 8 cannot open the copied sound's file:///C:/ address (error "
-                                 "0x80070003), so no MP3 plays");
+        QUILLORA_SKIP_UNDER_WINE(QUILLORA_WINE_PLAYS_NO_MP3);
         QPointer<QtAudioPlayer> made;
         HomeScreenFixture screen({.player = [&] { return made = new QtAudioPlayer(); }});
         FakeTimeSource &time = screen.time();
@@ -204,8 +200,7 @@ private slots:
     // A 30 s sound with the real player: the fallback ends the splash 10 s after playback started
     // and stops the sound.
     void longSoundIsCutByTheFallback() {
-        QUILLORA_SKIP_UNDER_WINE("Media Foundation in Wine 8 cannot open the copied sound's file:///C:/ address (error "
-                                 "0x80070003), so no MP3 plays");
+        QUILLORA_SKIP_UNDER_WINE(QUILLORA_WINE_PLAYS_NO_MP3);
         QPointer<QtAudioPlayer> made;
         HomeScreenFixture screen({.show = false, .player = [&] { return made = new QtAudioPlayer(assets.path()); }});
         FakeTimeSource &time = screen.time();

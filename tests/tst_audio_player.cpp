@@ -28,8 +28,7 @@ private slots:
     void init() { PathServiceSlot::install(std::make_unique<FolderPathService>(temp.path())); }
 
     void bundledSoundPlaysToItsEnd() {
-        QUILLORA_SKIP_UNDER_WINE("Media Foundation in Wine 8 cannot open the copied sound's file:///C:/ address (error "
-                                 "0x80070003), so no MP3 plays");
+        QUILLORA_SKIP_UNDER_WINE(QUILLORA_WINE_PLAYS_NO_MP3);
         auto *player = new QtAudioPlayer();
         QSignalSpy completed(player, &AudioPlayer::completed);
         QCOMPARE(playAndWait(*player, "corporate.mp3"), QString());
