@@ -61,10 +61,10 @@ private slots:
         QStringList expected;
         if (pathFails)
             expected << "`DesktopPathService` threw an error: no desktop session 0. The application may not "
-                        "function as expected until this plug-in is removed from the project's build manifest.";
+                        "function as expected until this plug-in is removed from the project's package manifest.";
         if (openerFails)
             expected << "`DesktopUrlOpener` threw an error: no desktop session 1. The application may not "
-                        "function as expected until this plug-in is removed from the project's build manifest.";
+                        "function as expected until this plug-in is removed from the project's package manifest.";
         QCOMPARE(console.printed, expected);
         QVERIFY(console.debug.isEmpty());
         // Each service is guarded on its own: a failure never skips the other.

@@ -14,7 +14,7 @@ void registerEach(const std::vector<PluginRegistration> &plugins) {
         } catch (...) {
             try {
                 console::print(QStringLiteral("`%1` threw an error: %2. The application may not function as expected "
-                                              "until this plug-in is removed from the project's build manifest.")
+                                              "until this plug-in is removed from the project's package manifest.")
                                    .arg(plugin.implementationName, describeError(std::current_exception())));
             } catch (...) {
                 // Start-up goes on whatever happens while reporting.

@@ -12,7 +12,7 @@ source "$(dirname "$0")/wine_env.sh"
 quillora_wine_prefix
 
 probe=$1
-expected="\`BrokenPathService\` threw an error: no folder today. The application may not function as expected until this plug-in is removed from the project's build manifest."
+expected="\`BrokenPathService\` threw an error: no folder today. The application may not function as expected until this plug-in is removed from the project's package manifest."
 
 # Wine's console draws each character with cursor escapes, a space as a step to the right; a
 # wide terminal keeps the line whole.
