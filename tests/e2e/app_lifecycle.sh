@@ -7,8 +7,11 @@
 # Usage: app_lifecycle.sh path/to/quillora
 set -euo pipefail
 
-app=$(realpath "$1")
 here=$(cd "$(dirname "$0")" && pwd)
+source "$here/window.sh"
+own_session_bus "$0" "$@"
+
+app=$(realpath "$1")
 work=$(mktemp -d)
 source "$here/../../scripts/lib/xvfb.sh"
 cleanup() {
@@ -35,47 +38,44 @@ chmod +x "$work/bin/xdg-open"
 # Arguments are never read: were these handed to Qt, there would be no window on this display.
 PATH="$work/bin:$PATH" "$app" -platform offscreen -reverse >"$work/stdout" 2>"$work/stderr" &
 app_pid=$!
+e2e_console=("$work/stdout" "$work/stderr")
 
-source "$here/window.sh"
 window=$(find_window)
-[[ -n "$window" ]] || { echo "FAIL: no window named \"My Website\""; cat "$work/stderr"; exit 1; }
+[[ -n "$window" ]] || e2e_fail "no window named \"My Website\""
+
+press_button "$window" "$work/launched" || e2e_fail "the button never handed the address to the launcher"
 eval "$(xdotool getwindowgeometry --shell "$window")"
 echo "window $window at ${X},${Y} size ${WIDTH}x${HEIGHT}"
-
-press_until "$window" "$work/launched" 60 ||
-    { echo "FAIL: the button never handed the address to the launcher"; exit 1; }
 expected=$'1\nhttps://www.quillora.com'
 actual=$(head -n2 "$work/launched")
-[[ "$actual" == "$expected" ]] || { echo "FAIL: launcher got: $actual"; exit 1; }
+[[ "$actual" == "$expected" ]] || e2e_fail "launcher got: $actual"
 echo "launcher got the address as its one argument"
 
 # The launcher failed: the message slides in at the bottom of the window (a dark bar with light
 # text, over the page's light teal) and stays there for 4 s.
-sleep 0.8
-import -window "$window" "$work/shot.png"
 bar_top=$((HEIGHT - 48))
-bar=$(convert "$work/shot.png" -format '%[hex:p{4,'$((HEIGHT - 4))'}] %[hex:p{'$((WIDTH - 4))','$((bar_top + 2))'}]' info:)
-[[ "$bar" == "323232 323232" ]] || { echo "FAIL: no message bar at the bottom of the window ($bar)"; exit 1; }
+bar=$(wait_pixels "$window" '%[hex:p{4,'$((HEIGHT - 4))'}] %[hex:p{'$((WIDTH - 4))','$((bar_top + 2))'}]' "323232 323232") ||
+    e2e_fail "no message bar at the bottom of the window ($bar)"
+import -window "$window" "$work/shot.png"
 text=$(convert "$work/shot.png" -crop "$((WIDTH / 2))x48+0+$bar_top" -colorspace gray -format '%[fx:maxima]' info:)
-awk -v v="$text" 'BEGIN { exit !(v > 0.7) }' || { echo "FAIL: the message bar shows no text"; exit 1; }
+awk -v v="$text" 'BEGIN { exit !(v > 0.7) }' || e2e_fail "the message bar shows no text"
 above=$(convert "$work/shot.png" -format '%[hex:p{4,'$((bar_top - 4))'}]' info:)
-[[ "$above" != "323232" ]] || { echo "FAIL: the message bar is higher than 48 px"; exit 1; }
+[[ "$above" != "323232" ]] || e2e_fail "the message bar is higher than 48 px"
 echo "the window shows the message bar"
 
-sleep 0.5
 code=0
 close_and_wait "$window" "$app_pid" || code=$?
-[[ $code -ne 124 ]] || { echo "FAIL: the application did not exit after its window was closed"; exit 1; }
+[[ $code -ne 124 ]] || e2e_fail "the application did not exit after its window was closed"
 app_pid=""
 echo "exit code $code"
-[[ $code -eq 0 ]] || { echo "FAIL: exit code $code"; cat "$work/stdout" "$work/stderr"; exit 1; }
+[[ $code -eq 0 ]] || e2e_fail "exit code $code"
 if grep -E "ERROR: (Address|Leak)Sanitizer|runtime error:" "$work/stderr"; then
-    echo "FAIL: sanitizer report"
-    exit 1
+    e2e_fail "sanitizer report"
 fi
 source "$here/console.sh"
 cat "$work/stdout" "$work/stderr" >"$work/console"
 expect_console "$work/console" \
-    "Could not open https://www.quillora.com: the launcher $work/bin/xdg-open exited with code 4"
+    "Could not open https://www.quillora.com: the launcher $work/bin/xdg-open exited with code 4" ||
+    e2e_fail "the console holds other lines than the launcher's"
 echo "the console holds the launcher's line and nothing else of ours"
 echo "PASS: full lifecycle"

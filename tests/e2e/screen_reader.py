@@ -45,6 +45,16 @@ def pump(seconds=0.05):
         time.sleep(0.01)
 
 
+def keep_screenshot():
+    """Keeps a picture of the whole screen as the failure left it, where it can be looked at after
+    the run (QUILLORA_E2E_ARTIFACTS, default e2e-artifacts/ in the working folder)."""
+    folder = os.environ.get("QUILLORA_E2E_ARTIFACTS", os.path.join(os.getcwd(), "e2e-artifacts"))
+    os.makedirs(folder, exist_ok=True)
+    shot = os.path.join(folder, time.strftime("screen_reader-%Y%m%d-%H%M%S") + f"-{os.getpid()}.png")
+    taken = subprocess.run(["import", "-window", "root", shot], stderr=subprocess.DEVNULL).returncode == 0
+    print("screenshot: " + (shot if taken else "none (no display to take it from)"), flush=True)
+
+
 def wait_for(find, seconds):
     end = time.monotonic() + seconds
     while time.monotonic() < end:
@@ -131,13 +141,13 @@ def main():
     env["PATH"] = os.path.join(work, "bin") + os.pathsep + env.get("PATH", "")
     app = subprocess.Popen([app_path], env=env, stdout=subprocess.PIPE, stderr=subprocess.STDOUT)
     try:
-        frame = wait_for(lambda: launcher_frame(app.pid), 30)
+        frame = wait_for(lambda: launcher_frame(app.pid), 60)
         if not check(frame is not None, f'the launcher shows a window named "{TITLE}" over AT-SPI'):
             return
         check(frame.get_role() == Atspi.Role.FRAME, f"the window is a frame ({describe(frame)})")
 
         # The splash: the turning logo and the title.
-        logo = wait_for(lambda: named(frame, LOGO), 10)
+        logo = wait_for(lambda: named(frame, LOGO), 30)
         check(logo is not None and logo.get_role() == Atspi.Role.IMAGE,
               f'the splash\'s logo is an image named "{LOGO}" ({describe(logo) if logo else "none"})')
         title = named(frame, PRODUCT)
@@ -145,7 +155,7 @@ def main():
               f'the title is text named "{PRODUCT}" ({describe(title) if title else "none"})')
 
         # The ready face, once the chime has ended the splash.
-        button = wait_for(lambda: named(frame, BUTTON, Atspi.Role.PUSH_BUTTON), 30)
+        button = wait_for(lambda: named(frame, BUTTON, Atspi.Role.PUSH_BUTTON), 90)
         if not check(button is not None, f'a push button named "{BUTTON}" appears after the splash'):
             return
         logo = named(frame, LOGO)
@@ -165,7 +175,7 @@ def main():
             return any(kind.startswith("object:state-changed:showing") and shown == 1 and role == Atspi.Role.ALERT
                        and name == MESSAGE for kind, shown, role, name in heard)
 
-        check(wait_for(alert_heard, 10) is not None,
+        check(wait_for(alert_heard, 30) is not None,
               f'the alert "{MESSAGE}" is announced as it shows (heard: {heard})')
         alert = named(frame, MESSAGE, Atspi.Role.ALERT)
         check(alert is not None and alert.get_state_set().contains(Atspi.StateType.SHOWING),
@@ -180,6 +190,7 @@ def main():
             app.kill()
             output, _ = app.communicate()
         if failures:
+            keep_screenshot()
             print("--- the launcher's console\n" + output.decode(errors="replace") + "---", flush=True)
 
 

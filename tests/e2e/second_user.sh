@@ -20,6 +20,7 @@ source "$here/window.sh"
 work=$(mktemp -d)
 cleanup() {
     [[ -n "${app_pid:-}" ]] && kill "$app_pid" 2>/dev/null || true
+    pkill -f "^$work/quillora" 2>/dev/null || true
     stop_xvfb
     rm -rf "$work"
 }
@@ -52,34 +53,38 @@ if [[ "${LSAN_OPTIONS:-}" =~ suppressions=([^:]*) ]]; then
 fi
 
 # Runs the launcher as user $1 until its button has handed the address to the launcher, then
-# closes it. Prints how long the splash took, in tenths of a second.
+# closes it. Each user's launcher runs in a D-Bus session of that user's own, as in a desktop
+# session; the bus's own lines go to a file beside the console, never into it. Sets splash_tenths
+# to how long the splash took, in tenths of a second.
 run_as() {
     local user=$1 uid
     uid=$(id -u "$user")
     local home=/root
     [[ $user == root ]] || home="$work/home-$user"
-    runuser -u "$user" -- env HOME="$home" TMPDIR="$shared" PATH="$work/bin:$PATH" DISPLAY="$DISPLAY" \
-        QT_MEDIA_BACKEND="${QT_MEDIA_BACKEND:-gstreamer}" "$work/quillora" \
-        >"$work/out/console-$user" 2>&1 &
+    e2e_console=("$work/out/console-$user")
+    runuser -u "$user" -- dbus-run-session -- env HOME="$home" TMPDIR="$shared" PATH="$work/bin:$PATH" \
+        DISPLAY="$DISPLAY" QT_MEDIA_BACKEND="${QT_MEDIA_BACKEND:-gstreamer}" \
+        sh -c 'exec "$0" >"$1" 2>&1' "$work/quillora" "$work/out/console-$user" 2>>"$work/out/bus-$user" &
     app_pid=$!
     local window start
     window=$(find_window)
-    [[ -n "$window" ]] || { echo "FAIL: $user: no window"; cat "$work/out/console-$user"; exit 1; }
+    [[ -n "$window" ]] || e2e_fail "$user: no window"
     start=$(date +%s%N)
-    press_until "$window" "$work/out/launched-$uid" 120 5 || { echo "FAIL: $user: the button never came"; exit 1; }
+    press_button "$window" "$work/out/launched-$uid" || e2e_fail "$user: the button never came"
     splash_tenths=$((($(date +%s%N) - start) / 100000000))
     local code=0
     close_and_wait "$window" "$app_pid" || code=$?
     app_pid=""
     echo "$user: splash $((splash_tenths / 10)).$((splash_tenths % 10)) s, exit code $code"
-    [[ $code -eq 0 ]] || { echo "FAIL: $user: exit code $code"; cat "$work/out/console-$user"; exit 1; }
+    [[ $code -eq 0 ]] || e2e_fail "$user: exit code $code"
 }
 
 # The only line either run may write: the one about the failing launcher.
 source "$here/console.sh"
 check_console() {
     expect_console "$work/out/console-$1" \
-        "Could not open https://www.quillora.com: the launcher $work/bin/xdg-open exited with code 4"
+        "Could not open https://www.quillora.com: the launcher $work/bin/xdg-open exited with code 4" ||
+        e2e_fail "$1: the console holds other lines than the launcher's"
 }
 
 run_as root
@@ -90,8 +95,7 @@ check_console "$second"
 # The chime played for the second user too: the splash lasted about the sound's 4.9 s, where a
 # missing chime ends it at once.
 if ((splash_tenths < 35)); then
-    echo "FAIL: $second: the splash ended after $((splash_tenths / 10)).$((splash_tenths % 10)) s: no chime"
-    exit 1
+    e2e_fail "$second: the splash ended after $((splash_tenths / 10)).$((splash_tenths % 10)) s: no chime"
 fi
 
 # Each user's copy lies in a folder of their own that nobody else may enter; nothing of the

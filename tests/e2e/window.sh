@@ -1,31 +1,117 @@
-# Sourced by the end-to-end runs: finding the launcher's window, pressing its button and closing
-# it as a user would.
+# Sourced by the end-to-end runs: the run's own session bus, finding the launcher's window, seeing
+# its ready face, pressing its button and closing it as a user would, and failing with what was seen.
+#
+# Every wait below looks for the thing it needs (a window, a pixel, a file) and gives up only after
+# a generous limit: on a loaded machine a sanitizer build can take many seconds to start, and
+# waiting costs nothing when things work.
 
-# Waits up to 10 s for the window named "My Website" and prints its id; prints nothing when none
-# came.
+e2e_here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+
+# The files that make up the launcher's console, shown with every failure; callers set it.
+e2e_console=()
+
+# own_session_bus "$0" "$@": runs the calling script again inside a D-Bus session of its own, as a
+# desktop session would give it. Without a bus, the launcher's first accessible name makes Qt's
+# AT-SPI bridge ask libdbus for one, and libdbus then starts one through X11 (dbus-launch
+# --autolaunch), which on a loaded machine held the window back for 12-18 s. The bus's own
+# chatter goes to the test's output, never to the launcher's console.
+own_session_bus() {
+    if [[ -z ${QUILLORA_E2E_SESSION_BUS:-} ]]; then
+        QUILLORA_E2E_SESSION_BUS=1 exec dbus-run-session -- "$@"
+    fi
+}
+
+# e2e_fail MESSAGE: says what went wrong, keeps a screenshot of the whole screen where it can be
+# looked at after the run (QUILLORA_E2E_ARTIFACTS, default e2e-artifacts/ in the working folder,
+# which under CTest is the build's tests/ folder), prints the console and exits 1.
+e2e_fail() {
+    echo "FAIL: $1"
+    local folder=${QUILLORA_E2E_ARTIFACTS:-$PWD/e2e-artifacts} shot
+    mkdir -p "$folder"
+    shot=$folder/$(basename "$0" .sh)-$(date +%Y%m%d-%H%M%S)-$$.png
+    if import -window root "$shot" 2>/dev/null; then
+        echo "screenshot: $shot"
+    else
+        echo "screenshot: none (no display to take it from)"
+    fi
+    local file
+    for file in "${e2e_console[@]}"; do
+        echo "--- console: $file"
+        cat "$file" 2>/dev/null || echo "(none)"
+    done
+    exit 1
+}
+
+# Waits up to 60 s for a mapped window named "My Website" and prints its id; prints nothing when
+# none came.
 find_window() {
-    local window=""
-    for _ in $(seq 100); do
-        window=$(xdotool search --name '^My Website$' 2>/dev/null | head -n1 || true)
+    local window="" deadline=$((SECONDS + 60))
+    while ((SECONDS < deadline)); do
+        window=$(xdotool search --onlyvisible --name '^My Website$' 2>/dev/null | head -n1 || true)
         [[ -n $window ]] && break
         sleep 0.1
     done
     echo "$window"
 }
 
-# Presses where the ready face's button is until the file `record` is not empty (the stand-in
-# launcher writes it), at most `tries` times, one press at a time: the next only once the last
-# one has had time to get there, `checks` looks 50 ms apart (default 10). Before the splash ends there is no button and a press does
-# nothing. Fails when the file stays empty.
-# The ready group (logo 150, gap 20, button about 56 high) sits centred in the body below the
-# 56-high bar, so the button's centre is about 85 px below the body's centre.
-press_until() {
-    local window=$1 record=$2 tries=$3 checks=${4:-10} X Y WIDTH HEIGHT SCREEN
-    eval "$(xdotool getwindowgeometry --shell "$window")"
-    local x=$((X + WIDTH / 2)) y=$((Y + 56 + (HEIGHT - 56) / 2 + 85))
-    for _ in $(seq "$tries"); do
-        xdotool mousemove "$x" "$y" click 1
-        for _ in $(seq "$checks"); do
+# window_pixels WINDOW FORMAT: what ImageMagick's FORMAT (for example "%[hex:p{4,4}]") reads from
+# the window's picture as it is now.
+window_pixels() {
+    import -window "$1" png:- 2>/dev/null | convert png:- -format "$2" info: 2>/dev/null
+}
+
+# The ready group (logo 150, gap 20, button 56 high) sits centred in the body below the 56-high
+# bar, so the button's centre is 85 px below the body's centre. The pill is about 240 wide: 100 px
+# either side of its centre is its fill, where the splash face shows the body (the logo is 150 wide).
+button_x() { echo $(($1 / 2)); }
+button_y() { echo $((56 + ($1 - 56) / 2 + 85)); }
+
+# is_button_fill WINDOW WIDTH HEIGHT: whether the window shows the button's teal fill on both sides
+# of where the button's label is. The body's gradient never gets that dark (its red is 0x80 or
+# more), the pill's fill has next to no red whether hovered, focused or pressed.
+is_button_fill() {
+    local window=$1 width=$2 height=$3 x y pixels
+    x=$(button_x "$width")
+    y=$(button_y "$height")
+    pixels=$(window_pixels "$window" "%[fx:int(255*p{$((x - 100)),$y}.r)] %[fx:int(255*p{$((x + 100)),$y}.r)]") ||
+        return 1
+    read -r left right <<<"$pixels"
+    [[ -n $left && -n $right ]] && ((left < 64 && right < 64))
+}
+
+# wait_ready_face WINDOW: waits up to 90 s until the window shows its ready face at a place that
+# holds still (its geometry the same before and after the look), then prints that geometry as
+# "X Y WIDTH HEIGHT". Fails when it never came. Under load the window is moved to its centred
+# place after it first appears, so the geometry is read anew on every look.
+wait_ready_face() {
+    local window=$1 deadline=$((SECONDS + 90)) before after X Y WIDTH HEIGHT SCREEN
+    while ((SECONDS < deadline)); do
+        before=$(xdotool getwindowgeometry --shell "$window" 2>/dev/null) || return 1
+        eval "$before"
+        if is_button_fill "$window" "$WIDTH" "$HEIGHT"; then
+            after=$(xdotool getwindowgeometry --shell "$window" 2>/dev/null) || return 1
+            if [[ $before == "$after" ]]; then
+                echo "$X $Y $WIDTH $HEIGHT"
+                return 0
+            fi
+        fi
+        sleep 0.1
+    done
+    return 1
+}
+
+# press_button WINDOW RECORD: waits for the ready face, presses its button and waits up to 20 s for
+# the file RECORD (which the stand-in launcher writes) to fill. A press lands only on a button that
+# was seen, so one press is the rule; another comes only if the first found no record in all that
+# time, three in all. Fails when the record stays empty.
+press_button() {
+    local window=$1 record=$2 geometry x y deadline
+    for _ in 1 2 3; do
+        geometry=$(wait_ready_face "$window") || return 1
+        read -r x y width height <<<"$geometry"
+        xdotool mousemove "$((x + $(button_x "$width")))" "$((y + $(button_y "$height")))" click 1
+        deadline=$((SECONDS + 20))
+        while ((SECONDS < deadline)); do
             [[ -s $record ]] && return 0
             sleep 0.05
         done
@@ -33,13 +119,26 @@ press_until() {
     [[ -s $record ]]
 }
 
-# Asks the window to close the way a window manager does (close_window.py) and waits up to 15 s
+# wait_pixels WINDOW FORMAT EXPECTED: waits up to 10 s until ImageMagick's FORMAT, read from the
+# window, gives EXPECTED; prints the last reading either way and fails when it never matched.
+wait_pixels() {
+    local window=$1 format=$2 expected=$3 actual="" deadline=$((SECONDS + 10))
+    while ((SECONDS < deadline)); do
+        actual=$(window_pixels "$window" "$format" || true)
+        [[ $actual == "$expected" ]] && break
+        sleep 0.05
+    done
+    echo "$actual"
+    [[ $actual == "$expected" ]]
+}
+
+# Asks the window to close the way a window manager does (close_window.py) and waits up to 60 s
 # for the process to end. Returns the process's exit code, or 124 when it is still running (it is
 # left running: the caller's clean-up ends it). The process must be a child of this shell.
 close_and_wait() {
-    local window=$1 pid=$2 code=0
-    python3 "$(dirname "${BASH_SOURCE[0]}")/close_window.py" "$window"
-    for _ in $(seq 150); do
+    local window=$1 pid=$2 code=0 deadline=$((SECONDS + 60))
+    python3 "$e2e_here/close_window.py" "$window"
+    while ((SECONDS < deadline)); do
         kill -0 "$pid" 2>/dev/null || break
         sleep 0.1
     done
