@@ -1,0 +1,55 @@
+#!/usr/bin/env bash
+# The real application on a machine whose GStreamer has no plug-ins at all: the window shows, the
+# splash ends without the chime, the ready face comes, and closing the window exits 0. The console
+# holds one line, the failed play request's, naming what is missing.
+# Usage: no_gstreamer.sh path/to/quillora
+set -euo pipefail
+
+here=$(cd "$(dirname "$0")" && pwd)
+source "$here/window.sh"
+own_session_bus "$0" "$@"
+
+app=$(realpath "$1")
+work=$(mktemp -d)
+source "$here/../../scripts/lib/xvfb.sh"
+cleanup() {
+    [[ -n "${app_pid:-}" ]] && kill "$app_pid" 2>/dev/null || true
+    stop_xvfb
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+if [[ -z "${DISPLAY:-}" ]]; then
+    start_xvfb
+fi
+unset QT_QPA_PLATFORM
+
+# Empty plug-in folders, and a registry of GStreamer's own for them: the cached one lists the
+# plug-ins of the usual folders.
+mkdir "$work/plugins"
+GST_PLUGIN_SYSTEM_PATH_1_0="$work/plugins" GST_PLUGIN_PATH_1_0="$work/plugins" GST_REGISTRY_1_0="$work/registry.bin" \
+    "$app" >"$work/stdout" 2>"$work/stderr" &
+app_pid=$!
+e2e_console=("$work/stdout" "$work/stderr")
+
+window=$(find_window)
+[[ -n "$window" ]] || e2e_fail "no window named \"My Website\""
+wait_ready_face "$window" >/dev/null || e2e_fail "the ready face never came"
+echo "the ready face came"
+
+code=0
+close_and_wait "$window" "$app_pid" || code=$?
+[[ $code -ne 124 ]] || e2e_fail "the application did not exit after its window was closed"
+app_pid=""
+[[ $code -eq 0 ]] || e2e_fail "exit code $code"
+echo "exit code 0"
+if grep -E "ERROR: (Address|Leak)Sanitizer|runtime error:" "$work/stderr"; then
+    e2e_fail "sanitizer report"
+fi
+source "$here/console.sh"
+cat "$work/stdout" "$work/stderr" >"$work/console"
+line=$(grep -c '^Uncaught error: GStreamer lacks the elements that playing sound needs (queue, .*); install gstreamer1.0-plugins-base and gstreamer1.0-plugins-good$' "$work/console" || true)
+[[ $line == 1 ]] || e2e_fail "no one line naming the missing GStreamer elements"
+expect_console "$work/console" "$(grep '^Uncaught error: GStreamer' "$work/console")" ||
+    e2e_fail "the console holds other lines than the failed play request's"
+echo "PASS: no GStreamer plug-ins: one line, the ready face, exit code 0"
