@@ -104,6 +104,7 @@ class TestHomePage : public QObject {
 private slots:
     void pagePoints_data() { addPagePointRows(); }
     void pagePoints() { checkPagePoint(); }
+    void barShadowSoftness() { checkBarShadowSoftness(); }
     void texts_data();
     void texts();
     void buttonShadowPerElevation_data();

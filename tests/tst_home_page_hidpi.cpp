@@ -50,6 +50,7 @@ private slots:
     void initTestCase();
     void pagePoints_data() { addPagePointRows(); }
     void pagePoints() { checkPagePoint(); }
+    void barShadowSoftness() { checkBarShadowSoftness(); }
     void logoIsDrawnFromTheFullSource_data();
     void logoIsDrawnFromTheFullSource();
 };

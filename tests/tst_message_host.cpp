@@ -53,51 +53,53 @@ class MessageHostTest : public QObject {
 
 private slots:
     // Each message slides in, stays its own display time counted from fully shown, slides out, and
-    // only then does the next one, asked for meanwhile, come in.
+    // only then does the next one come in: those asked for meanwhile wait, and show in the order
+    // they were asked for.
     void showsMessagesOneAfterTheOther_data() {
-        QTest::addColumn<int>("firstDisplayMs");
-        QTest::addColumn<int>("secondDisplayMs");
-        QTest::newRow("default times") << int(MessageHost::defaultDisplayTime.count())
-                                       << int(MessageHost::defaultDisplayTime.count());
-        QTest::newRow("times of their own") << 1500 << 2500;
+        QTest::addColumn<QList<int>>("displayMs");
+        QTest::newRow("default times") << QList<int>{int(MessageHost::defaultDisplayTime.count()),
+                                                     int(MessageHost::defaultDisplayTime.count())};
+        QTest::newRow("times of their own") << QList<int>{1500, 2500};
+        QTest::newRow("three: the waiting ones oldest first") << QList<int>{1000, 2000, 3000};
     }
 
     void showsMessagesOneAfterTheOther() {
-        QFETCH(int, firstDisplayMs);
-        QFETCH(int, secondDisplayMs);
+        QFETCH(QList<int>, displayMs);
         PageFixture fixture;
         QSignalSpy shown(fixture.host, &MessageHost::messageShown);
         QSignalSpy hidden(fixture.host, &MessageHost::messageHidden);
-        const std::chrono::milliseconds displayTimes[] = {std::chrono::milliseconds(firstDisplayMs),
-                                                          std::chrono::milliseconds(secondDisplayMs)};
         const auto slide = MessageHost::slideDuration;
+        const int count = int(displayMs.size());
+        QStringList texts;
+        for (int i = 0; i < count; ++i)
+            texts << QStringLiteral("message %1").arg(i + 1);
 
-        fixture.host->showMessage(QStringLiteral("first"), displayTimes[0]);
+        fixture.host->showMessage(texts[0], std::chrono::milliseconds(displayMs[0]));
         fixture.time.advance(100ms);
-        fixture.host->showMessage(QStringLiteral("second"), displayTimes[1]);
-        QCOMPARE(fixture.host->currentText(), QStringLiteral("first"));
-        QCOMPARE(fixture.host->waitingCount(), 1);
+        for (int i = 1; i < count; ++i)
+            fixture.host->showMessage(texts[i], std::chrono::milliseconds(displayMs[i]));
+        QCOMPARE(fixture.host->currentText(), texts[0]);
+        QCOMPARE(fixture.host->waitingCount(), count - 1);
         QCOMPARE(fixture.time.advanceUntil([&] { return fixture.fullyShown(); }), slide - 100ms);
 
-        const QString texts[] = {QStringLiteral("first"), QStringLiteral("second")};
-        for (int i = 0; i < 2; ++i) {
+        for (int i = 0; i < count; ++i) {
             QVERIFY(fixture.fullyShown());
             QCOMPARE(fixture.host->currentText(), texts[i]);
             QCOMPARE(shown.size(), i + 1);
             QCOMPARE(shown.last().at(0).toString(), texts[i]);
             QCOMPARE(fixture.barRect(), QRect(0, 480 - 48, 640, 48));
 
-            fixture.time.advance(displayTimes[i] - 1ms);
+            fixture.time.advance(std::chrono::milliseconds(displayMs[i]) - 1ms);
             QVERIFY(fixture.fullyShown());
             QCOMPARE(fixture.time.advanceUntil([&] { return fixture.host->shownFraction() < 1.0; }), 1ms);
             QCOMPARE(fixture.time.advanceUntil([&] { return hidden.size() == i + 1; }), slide - 1ms);
             QCOMPARE(hidden.last().at(0).toString(), texts[i]);
-            if (i == 0)
+            if (i + 1 < count)
                 QCOMPARE(fixture.time.advanceUntil([&] { return fixture.fullyShown(); }), slide);
         }
         QVERIFY(fixture.idle());
         QCOMPARE(fixture.host->waitingCount(), 0);
-        QCOMPARE(shown.size(), 2);
+        QCOMPARE(shown.size(), count);
     }
 
     // With no message, the host is out of the way: hidden, with no timer and no ticker left.

@@ -73,8 +73,10 @@ QPointF locate(PagePoint where, double row, const HomePage &page) {
         // On the diagonal of the top-left corner, just outside and just inside the rounding.
         const QRectF fill = buttonFill(page);
         const double r = std::min(design::button::cornerRadius, fill.height() / 2.0);
+        // Outside by 1.4 px only: a smaller radius (a rounded rectangle rather than a pill) already
+        // covers that point.
         const double along =
-            where == PagePoint::ButtonCornerOutside ? r * (1 - M_SQRT1_2) - 2.5 : r * (1 - M_SQRT1_2) + 3.5;
+            where == PagePoint::ButtonCornerOutside ? r * (1 - M_SQRT1_2) - 1.0 : r * (1 - M_SQRT1_2) + 3.5;
         return fill.topLeft() + QPointF(along, along);
     }
     }
@@ -120,6 +122,61 @@ void addPagePointRows() {
         << true << PagePoint::ButtonCornerOutside << 0.0 << fill << -60;
     QTest::newRow("ready: inside the rounded corner is the fill")
         << true << PagePoint::ButtonCornerInside << 0.0 << fill << 2;
+}
+
+void checkBarShadowSoftness() {
+    HomePage page(HomePageModel{false, nullptr, [] {}});
+    page.resize(pagePointSize);
+    page.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&page));
+    const QImage grab = page.grab().toImage();
+    const qreal ratio = grab.devicePixelRatio();
+    const QColor shadow = QColor::fromRgba(design::topBar::shadowColour);
+    const double edge = design::topBar::height + design::topBar::shadowOffsetY;
+    const int column = static_cast<int>(pagePointSize.width() / 3.0 * ratio);
+
+    // Each row's shadow coverage, from how far its green (the body's brightest channel) has moved
+    // from the body's towards the shadow's, is 0.5 erfc((y - edge) / (sigma sqrt 2)): so
+    // erfc^-1(2 coverage) is a straight line in y whose slope gives sigma. Rows where the coverage
+    // is too close to 0 or 1 for the levels to tell are left out.
+    auto inverseErfc = [](double value) {
+        double low = -6, high = 6;
+        for (int i = 0; i < 60; ++i) {
+            const double mid = (low + high) / 2;
+            (std::erfc(mid) > value ? low : high) = mid;
+        }
+        return (low + high) / 2;
+    };
+    double n = 0, sumY = 0, sumZ = 0, sumYY = 0, sumYZ = 0;
+    const int firstRow = static_cast<int>(std::ceil(design::topBar::height * ratio));
+    for (int row = firstRow; row < firstRow + static_cast<int>(20 * ratio); ++row) {
+        const double y = (row + 0.5) / ratio;
+        const QColor body = bodyAt(y);
+        const double full = shadow.alphaF() * (body.greenF() - shadow.greenF());
+        const double coverage = (body.greenF() - grab.pixelColor(column, row).greenF()) / full;
+        if (coverage < 0.1 || coverage > 0.9)
+            continue;
+        const double z = inverseErfc(2 * coverage);
+        n += 1;
+        sumY += y;
+        sumZ += z;
+        sumYY += y * y;
+        sumYZ += y * z;
+    }
+    QVERIFY2(n >= 4, "too few rows of the bar's shadow to measure it");
+    const double slope = (n * sumYZ - sumY * sumZ) / (n * sumYY - sumY * sumY);
+    const double sigma = 1 / (slope * std::sqrt(2.0));
+    const double expected = design::blurSigma(design::topBar::shadowBlur);
+    const double centre = sumY / n - (sumZ / n) / slope; // where the coverage is one half
+    if (std::abs(sigma - expected) > 0.1 * expected || std::abs(centre - edge) > 0.5)
+        QFAIL(qPrintable(QStringLiteral("at pixel ratio %1 the bar's shadow has sigma %2 and its edge at %3; expected "
+                                        "sigma %4 (blur radius %5) and the edge at %6")
+                             .arg(ratio)
+                             .arg(sigma)
+                             .arg(centre)
+                             .arg(expected)
+                             .arg(design::topBar::shadowBlur)
+                             .arg(edge)));
 }
 
 void checkPagePoint() {

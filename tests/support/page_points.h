@@ -29,4 +29,10 @@ QColor bodyColourAt(double y);
 // The test function for those rows: builds the page, shows it, grabs it and compares.
 void checkPagePoint();
 
+// The softness of the bar's shadow, measured rather than sampled: the shadow's edge, read back
+// from every device row it darkens, gives its Gaussian sigma, which must be the design's within
+// 10 % (a blur radius of 4 instead of 5 is 17 % less). Single points cannot tell those apart:
+// their colours differ by two levels.
+void checkBarShadowSoftness();
+
 } // namespace quillora::testing
