@@ -22,7 +22,7 @@ string(APPEND CPACK_NSIS_DEFINES "
 
 # Signing: the staged programs and DLLs before they are packed, then the uninstaller before it is
 # packed and the setup program once it is written (makensis runs the command on each).
-if(DEFINED ENV{QUILLORA_SIGN_PKCS12} OR DEFINED ENV{QUILLORA_SIGN_CERT})
+if(NOT "$ENV{QUILLORA_SIGN_PKCS12}" STREQUAL "" OR NOT "$ENV{QUILLORA_SIGN_CERT}" STREQUAL "")
     list(APPEND CPACK_PRE_BUILD_SCRIPTS "${CPACK_QUILLORA_SIGN_STAGED}")
     string(APPEND CPACK_NSIS_DEFINES "
   !uninstfinalize '\"${CPACK_QUILLORA_SIGN_SCRIPT}\" \"%1\"' = 0
