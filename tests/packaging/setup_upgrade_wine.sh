@@ -75,9 +75,14 @@ code=0
 fingerprint | cmp -s - "$work/files-before" || fail "files changed while the launcher ran: $(fingerprint | diff "$work/files-before" - | head -5)"
 [[ $(reg_value DisplayVersion "$uninstall_key") == "$older_version" ]] || fail "the registered version changed while the launcher ran"
 kill -0 "$app_pid" 2>/dev/null || fail "the launcher did not keep running"
-# The uninstaller too, run in place (_?=) so that its exit code is its own.
+# The uninstaller too, run in place (_?=) so that its exit code is its own (otherwise it starts a
+# copy of itself and returns at once). NSIS reads `_?=` only unquoted, and `wine` quotes an
+# argument that holds a space, so the command line is written out in a batch file.
+printf '@"C:\\Program Files\\Quillora\\Uninstall.exe" /S /WAIT=1 _?=C:\\Program Files\\Quillora\r\n@exit /b %%ERRORLEVEL%%\r\n' \
+    >"$drive_c/uninstall-in-place.bat"
 code=0
-"$wine" 'C:\Program Files\Quillora\Uninstall.exe' /S /WAIT=1 '_?=C:\Program Files\Quillora' || code=$?
+"$wine" cmd /c 'C:\uninstall-in-place.bat' || code=$?
+rm "$drive_c/uninstall-in-place.bat"
 [[ $code -eq 32 ]] || fail "the uninstaller exited with $code while the launcher ran, not 32"
 fingerprint | cmp -s - "$work/files-before" || fail "the uninstaller changed files while the launcher ran"
 [[ $(entries) -eq 1 ]] || fail "the uninstaller removed the entry while the launcher ran"
