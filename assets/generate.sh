@@ -82,18 +82,23 @@ convert -size 2400x2400 xc:none -draw "$logo_mvg" \
 echo "wrote $here/Logo.png"
 
 # --------------------------------------------------------------- icons ----
-# Cut from the logo so they never drift from it: the 256 px icon that Linux
-# desktops show for the installed launcher, and the Windows executable's
-# icon with every size Explorer and the task bar ask for (the 256 px entry
-# is stored as PNG, the smaller ones as 32-bit bitmaps with alpha).
+# Cut from the logo so they never drift from it: the hicolor icons that
+# Linux desktops and software centres show for the installed launcher, one
+# per size they look up (48 px at least, the theme specification says), and
+# the Windows executable's icon with every size Explorer and the task bar
+# ask for (the 256 px entry is stored as PNG, the smaller ones as 32-bit
+# bitmaps with alpha).
 png_out=(-strip -define png:exclude-chunks=date,time,tIME
          +set date:create +set date:modify -define png:compression-level=9)
-convert "$here/Logo.png" -filter Lanczos -resize 256x256 "${png_out[@]}" \
-  "PNG32:$here/quillora-256.png"
+mkdir -p "$here/icons"
+for size in 16 24 32 48 64 128 256; do
+  convert "$here/Logo.png" -filter Lanczos -resize "${size}x${size}" "${png_out[@]}" \
+    "PNG32:$here/icons/quillora-$size.png"
+done
 convert "$here/Logo.png" -filter Lanczos "${png_out[@]}" \
   -define icon:auto-resize=256,128,64,48,32,24,16 "$here/quillora.ico"
 
-echo "wrote $here/quillora-256.png and $here/quillora.ico"
+echo "wrote $here/icons/quillora-*.png and $here/quillora.ico"
 
 # --------------------------------------------------------------- chime ----
 # A rising C-major arpeggio of bell-like notes. Every sox call runs in

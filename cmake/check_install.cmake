@@ -1,5 +1,6 @@
 # Installs a build tree into a fresh prefix and checks that the Linux installation puts the
-# launcher, its desktop entry and its icon where desktops look for them.
+# launcher, its desktop entry, its icons and its AppStream metainfo where desktops and software
+# centres look for them.
 #
 #   cmake -DQUILLORA_BUILD_DIR=<build> -DQUILLORA_PREFIX=<scratch prefix> [-DQUILLORA_CONFIG=<config>]
 #         -P cmake/check_install.cmake
@@ -27,13 +28,19 @@ if(NOT result EQUAL 0)
 endif()
 
 set(problems "")
-foreach(installed IN ITEMS bin/quillora share/applications/quillora.desktop share/icons/hicolor/256x256/apps/quillora.png)
+set(icon_sizes 16 24 32 48 64 128 256)
+set(expected_files bin/quillora share/applications/com.quillora.Launcher.desktop
+    share/metainfo/com.quillora.Launcher.metainfo.xml)
+foreach(size IN LISTS icon_sizes)
+    list(APPEND expected_files share/icons/hicolor/${size}x${size}/apps/quillora.png)
+endforeach()
+foreach(installed IN LISTS expected_files)
     if(NOT EXISTS "${QUILLORA_PREFIX}/${installed}")
         list(APPEND problems "${installed} is missing")
     endif()
 endforeach()
 
-set(desktop_file "${QUILLORA_PREFIX}/share/applications/quillora.desktop")
+set(desktop_file "${QUILLORA_PREFIX}/share/applications/com.quillora.Launcher.desktop")
 if(EXISTS "${desktop_file}")
     file(STRINGS "${desktop_file}" entries)
     foreach(expected IN ITEMS "Name=My Website" "Exec=quillora" "Icon=quillora" "Type=Application")
@@ -54,12 +61,40 @@ if(EXISTS "${desktop_file}")
     endif()
 endif()
 
-# The hicolor theme files icons by their size: the PNG's header must say 256 by 256.
-set(icon "${QUILLORA_PREFIX}/share/icons/hicolor/256x256/apps/quillora.png")
-if(EXISTS "${icon}")
-    file(READ "${icon}" header OFFSET 12 LIMIT 12 HEX)
-    if(NOT header STREQUAL "494844520000010000000100")
-        list(APPEND problems "the icon is not a 256x256 PNG (IHDR: ${header})")
+# The hicolor theme files icons by their size: each PNG's header must say the size of its folder.
+foreach(size IN LISTS icon_sizes)
+    set(icon "${QUILLORA_PREFIX}/share/icons/hicolor/${size}x${size}/apps/quillora.png")
+    if(EXISTS "${icon}")
+        file(READ "${icon}" header OFFSET 12 LIMIT 12 HEX)
+        math(EXPR side "${size}" OUTPUT_FORMAT HEXADECIMAL)
+        string(REGEX REPLACE "^0x" "" side "${side}")
+        string(LENGTH "${side}" digits)
+        math(EXPR padding "8 - ${digits}")
+        string(REPEAT "0" ${padding} zeros)
+        if(NOT header STREQUAL "49484452${zeros}${side}${zeros}${side}")
+            list(APPEND problems "the ${size} px icon is not a ${size}x${size} PNG (IHDR: ${header})")
+        endif()
+    endif()
+endforeach()
+
+# Software centres list the launcher by its metainfo, which must be valid and name the desktop
+# entry installed beside it.
+set(metainfo "${QUILLORA_PREFIX}/share/metainfo/com.quillora.Launcher.metainfo.xml")
+find_program(appstreamcli appstreamcli)
+if(EXISTS "${metainfo}" AND appstreamcli)
+    execute_process(
+        COMMAND "${appstreamcli}" validate --no-net --no-color "${metainfo}"
+        RESULT_VARIABLE result
+        OUTPUT_VARIABLE output
+        ERROR_VARIABLE output)
+    if(NOT result EQUAL 0)
+        list(APPEND problems "appstreamcli validate objects: ${output}")
+    endif()
+endif()
+if(EXISTS "${metainfo}")
+    file(READ "${metainfo}" metainfo_text)
+    if(NOT metainfo_text MATCHES "<launchable type=\"desktop-id\">com\.quillora\.Launcher\.desktop</launchable>")
+        list(APPEND problems "the metainfo's launchable is not the desktop entry com.quillora.Launcher.desktop")
     endif()
 endif()
 
@@ -67,4 +102,4 @@ if(problems)
     list(JOIN problems "\n  " problems_text)
     message(FATAL_ERROR "The installation in ${QUILLORA_PREFIX} is wrong:\n  ${problems_text}")
 endif()
-message(STATUS "Installed launcher, desktop file and icon found in ${QUILLORA_PREFIX}")
+message(STATUS "Installed launcher, desktop file, icons and metainfo found in ${QUILLORA_PREFIX}")

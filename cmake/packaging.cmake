@@ -3,10 +3,10 @@
 # results to dist/. The version is the project's, set once in project().
 
 set(CPACK_PACKAGE_NAME quillora)
-set(CPACK_PACKAGE_VENDOR Quillora)
+set(CPACK_PACKAGE_VENDOR "${QUILLORA_COMPANY}")
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Launcher for the Quillora web service")
-set(CPACK_PACKAGE_HOMEPAGE_URL "https://www.quillora.com")
+set(CPACK_PACKAGE_HOMEPAGE_URL "${QUILLORA_HOMEPAGE_URL}")
 set(QUILLORA_PACKAGE_MAINTAINER "Quillora launcher team <launcher@quillora.com>" CACHE STRING
     "Maintainer named in the packages (Debian's Maintainer field, the installer's contact)")
 set(CPACK_PACKAGE_CONTACT "${QUILLORA_PACKAGE_MAINTAINER}")
@@ -20,7 +20,6 @@ set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
 
 if(WIN32)
     set(CPACK_GENERATOR NSIS)
-    set(CPACK_PACKAGE_FILE_NAME "quillora-${PROJECT_VERSION}-win64-setup")
     # Only the application's own install rules; a dependency's rules (headers, static libraries)
     # never reach the setup program.
     set(CPACK_INSTALL_CMAKE_PROJECTS "${CMAKE_BINARY_DIR};quillora;Unspecified;/")
@@ -40,6 +39,18 @@ if(WIN32)
     # A 64-bit installer: it sees the 64-bit Program Files and the 64-bit registry, where a 64-bit
     # program belongs, and needs no 32-bit subsystem to run.
     set(CPACK_NSIS_DEFINES "  Target amd64-unicode")
+    # Waiting for a running launcher, and replacing the installed version (packaging/windows/).
+    string(APPEND CPACK_NSIS_DEFINES "
+  !define QUILLORA_REGISTRY_KEY Quillora
+  !include \"${CMAKE_CURRENT_SOURCE_DIR}/packaging/windows/launcher_in_use.nsh\"
+  !include \"${CMAKE_CURRENT_SOURCE_DIR}/packaging/windows/replace_installed.nsh\"")
+    # What cpack itself reads when it runs: the setup program's version information and name, and
+    # signing when a certificate is named then (packaging/windows/cpack_project.cmake).
+    set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_CURRENT_SOURCE_DIR}/packaging/windows/cpack_project.cmake)
+    set(CPACK_QUILLORA_COMPANY "${QUILLORA_COMPANY}")
+    set(CPACK_QUILLORA_COPYRIGHT "${QUILLORA_COPYRIGHT}")
+    set(CPACK_QUILLORA_SIGN_SCRIPT ${CMAKE_CURRENT_SOURCE_DIR}/packaging/windows/sign.sh)
+    set(CPACK_QUILLORA_SIGN_STAGED ${CMAKE_CURRENT_SOURCE_DIR}/packaging/windows/sign_staged.cmake)
 
     # Per machine: C:\Program Files\Quillora, writable by administrators only, so no user can
     # replace the executable or a DLL that every user of the machine starts. The installer asks
@@ -48,7 +59,16 @@ if(WIN32)
     set(CPACK_PACKAGE_INSTALL_DIRECTORY Quillora)
     # One fixed key, without the version, so an upgrade finds and replaces the installed version.
     set(CPACK_PACKAGE_INSTALL_REGISTRY_KEY Quillora)
-    set(CPACK_NSIS_ENABLE_UNINSTALL_BEFORE_INSTALL ON)
+    # An upgrade removes the installed version, once its launcher is closed, from the install
+    # section (replace_installed.nsh) instead of CPack's start-up check, which would run the old
+    # uninstaller with the launcher still running.
+    set(CPACK_NSIS_ENABLE_UNINSTALL_BEFORE_INSTALL OFF)
+    set(CPACK_NSIS_EXTRA_PREINSTALL_COMMANDS [[
+  SetOutPath "$TEMP"
+  Call QuilloraRemoveInstalled
+  Push "$INSTDIRin\quillora.exe"
+  Call QuilloraWaitForLauncher
+  SetOutPath "$INSTDIR"]])
     set(CPACK_NSIS_PACKAGE_NAME Quillora)
 
     # "Apps & features": the application's title, the publisher, the version and the logo.
@@ -69,7 +89,10 @@ if(WIN32)
     # The installer also records its folder under HKLM\Software\Quillora\Quillora. CPack's
     # uninstaller removes that key but leaves the vendor key above it: both go here, the vendor
     # key only when nothing else of the vendor's is in it.
+    # The uninstaller, too, first waits for the launcher to be closed.
     set(CPACK_NSIS_EXTRA_UNINSTALL_COMMANDS [[
+  Push "$INSTDIR\bin\quillora.exe"
+  Call un.QuilloraWaitForLauncher
   DeleteRegKey SHCTX "Software\Quillora\Quillora"
   DeleteRegKey /ifempty SHCTX "Software\Quillora"]])
 else()

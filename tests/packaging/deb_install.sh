@@ -59,17 +59,35 @@ echo "deb_install: lintian: ${lintian_output:-no tags}"
 "${apt[@]}" install --no-install-recommends "$deb" >/dev/null
 dpkg-query -W -f='${Status}' quillora | grep -q "install ok installed" || fail "apt-get did not install it"
 dpkg -L quillora | sort >"$work/files"
-for path in /usr/bin/quillora /usr/share/applications/quillora.desktop \
-    /usr/share/icons/hicolor/256x256/apps/quillora.png /usr/share/doc/quillora/copyright; do
+desktop=/usr/share/applications/com.quillora.Launcher.desktop
+metainfo=/usr/share/metainfo/com.quillora.Launcher.metainfo.xml
+icons=()
+# Every size the icon theme looks up for an application, 48 px among them.
+for size in 16 24 32 48 64 128 256; do
+    icons+=("/usr/share/icons/hicolor/${size}x${size}/apps/quillora.png")
+done
+for path in /usr/bin/quillora "$desktop" "$metainfo" "${icons[@]}" /usr/share/doc/quillora/copyright; do
     grep -qxF "$path" "$work/files" || fail "the package does not install $path"
     [[ -e $path ]] || fail "$path is not there after the installation"
 done
+for icon in "${icons[@]}"; do
+    size=${icon#/usr/share/icons/hicolor/}
+    size=${size%%/*}
+    [[ $(identify -format '%wx%h' "$icon") == "$size" ]] || fail "$icon is not $size"
+done
 [[ -x /usr/bin/quillora ]] || fail "/usr/bin/quillora is not executable"
-validation=$(desktop-file-validate /usr/share/applications/quillora.desktop 2>&1) &&
+validation=$(desktop-file-validate "$desktop" 2>&1) &&
     [[ -z $validation ]] || fail "desktop-file-validate: $validation"
-grep -qx "Name=My Website" /usr/share/applications/quillora.desktop || fail "the desktop entry is not named My Website"
+grep -qx "Name=My Website" "$desktop" || fail "the desktop entry is not named My Website"
+# Software centres: the metainfo is valid (without fetching the screenshots) and its launchable is
+# the desktop entry installed beside it.
+validation=$(appstreamcli validate --no-net --no-color "$metainfo" 2>&1) || fail "appstreamcli validate: $validation"
+launchable=$(sed -n 's:.*<launchable type="desktop-id">\(.*\)</launchable>.*:\1:p' "$metainfo")
+[[ $launchable == "$(basename "$desktop")" ]] || fail "the metainfo's launchable is '$launchable', not $(basename "$desktop")"
+grep -q "<release version=\"$(dpkg-deb --field "$deb" Version)\"" "$metainfo" ||
+    fail "the metainfo's releases do not list the package's version"
 [[ $(command -v quillora) == /usr/bin/quillora ]] || fail "quillora on PATH is $(command -v quillora)"
-echo "deb_install: installed $(wc -l <"$work/files") paths; desktop entry valid"
+echo "deb_install: installed $(wc -l <"$work/files") paths; desktop entry and metainfo valid; icons ${#icons[@]} sizes"
 
 # --- the installed launcher starts and shows its window ---
 cat >"$work/start.sh" <<'START'

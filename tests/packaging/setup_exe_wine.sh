@@ -3,53 +3,40 @@
 # administrator scripts it: a silent install (/S); the files, the Start-menu shortcut and the
 # "Apps & features" entry are there; the installed launcher starts and shows its window; a silent
 # uninstall; nothing of ours is left (files, shortcut, registry keys).
-# Runs itself on a virtual X server. No WINEPATH: the installed launcher must find every DLL it
-# needs in its own folder.
-# Usage: setup_exe_wine.sh dist/quillora-<version>-win64-setup.exe
+# With --certificate, every program and DLL it installs, its uninstaller and the setup program
+# itself must carry a valid signature made with that certificate (signatures.sh). The launcher's
+# manifest and the version information of the launcher, the setup program and the uninstaller are
+# read back (windows_resources.py).
+# Usage: setup_exe_wine.sh [--certificate CERT] dist/quillora-<version>-win64-setup.exe
 set -euo pipefail
 
+certificate=""
+if [[ ${1:-} == --certificate ]]; then
+    certificate=$2
+    shift 2
+fi
 setup=$(realpath "$1")
 here=$(cd "$(dirname "$0")" && pwd)
-source "$here/../../scripts/lib/xvfb.sh"
+work=$(mktemp -d)
+test_name=setup_exe_wine
+source "$here/wine_prefix.sh"
 
-version=$(basename "$setup" | sed -n 's/^quillora-\(.*\)-win64-setup\.exe$/\1/p')
+version=$(setup_version "$setup")
 [[ -n $version ]] || { echo "setup_exe_wine: not a setup program's name: $setup" >&2; exit 2; }
 
-work=$(mktemp -d)
-export WINEPREFIX=$work/prefix WINEARCH=win64 WINEDEBUG=-all
-# No Mono or Gecko (their installers would ask for a download), and no menu entries or file
-# associations written into this machine's own desktop for the shortcut the installer makes.
-export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
-unset WINEPATH
-wine=$(command -v wine || echo /usr/lib/wine/wine64)
-wineserver=$(command -v wineserver || echo /usr/lib/wine/wineserver)
 cleanup() {
     [[ -n "${app_pid:-}" ]] && kill "$app_pid" 2>/dev/null || true
-    "$wineserver" -k 2>/dev/null || true
-    stop_xvfb
+    wine_prefix_cleanup
     rm -rf "$work"
 }
 trap cleanup EXIT
-start_xvfb 1280x800x24
-fail() {
-    printf 'setup_exe_wine: FAIL: %s\n' "$*" >&2
-    exit 1
-}
-# `wine reg` prints CRLF lines.
-reg_query() { "$wine" reg query "$@" 2>/dev/null | tr -d '\r'; }
-
-"$wine" wineboot --init >/dev/null 2>&1
-"$wineserver" -w
-drive_c=$WINEPREFIX/drive_c
-programs=$drive_c/ProgramData/Microsoft/Windows/"Start Menu"/Programs
-[[ -d $programs ]] || fail "the fresh prefix has no all-users Start menu at $programs"
+start_wine_prefix
 snapshot() { (cd "$drive_c" && find . -path ./windows -prune -o -print | sort); }
 snapshot >"$work/before"
 
 # --- silent install ---
-"$wine" "$setup" /S
+"$wine" "$setup" /S || fail "the silent installation exited with $?"
 "$wineserver" -w
-app="$drive_c/Program Files/Quillora"
 for file in bin/quillora.exe bin/Qt6Core.dll bin/Qt6Gui.dll bin/Qt6Widgets.dll bin/Qt6Multimedia.dll \
     bin/platforms/qwindows.dll bin/libstdc++-6.dll bin/libgcc_s_seh-1.dll bin/libwinpthread-1.dll \
     Uninstall.exe; do
@@ -79,7 +66,6 @@ PY
 echo "setup_exe_wine: shortcut ${shortcut#"$drive_c"/} starts quillora.exe, which carries the logo"
 
 # "Apps & features": the Uninstall key with its name, version, publisher, icon and silent uninstall.
-uninstall_key='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Quillora'
 entry=$(reg_query "$uninstall_key") || fail "no $uninstall_key"
 value() { sed -n "s/^ *$1 *REG_SZ *//p" <<<"$entry"; }
 [[ $(value DisplayName) == "My Website" ]] || fail "DisplayName is '$(value DisplayName)'"
@@ -88,6 +74,14 @@ value() { sed -n "s/^ *$1 *REG_SZ *//p" <<<"$entry"; }
 [[ $(value DisplayIcon) == 'C:\Program Files\Quillora\bin\quillora.exe' ]] || fail "DisplayIcon is '$(value DisplayIcon)'"
 [[ $(value UninstallString) == '"C:\Program Files\Quillora\Uninstall.exe"' ]] || fail "UninstallString is '$(value UninstallString)'"
 echo "setup_exe_wine: $uninstall_key: My Website $version by Quillora"
+
+# --- what the programs say about themselves, and who signed them ---
+/usr/bin/python3 "$here/windows_resources.py" --version "$version" --launcher "$app/bin/quillora.exe" \
+    --setup "$setup" --uninstaller "$app/Uninstall.exe" || fail "the manifest or the version information"
+if [[ -n $certificate ]]; then
+    mapfile -t binaries < <(find "$app" -type f \( -iname '*.exe' -o -iname '*.dll' \) | sort)
+    "$here/signatures.sh" "$certificate" "$setup" "${binaries[@]}" || fail "the signatures"
+fi
 
 # --- the installed launcher starts and shows its window ---
 "$wine" 'C:\Program Files\Quillora\bin\quillora.exe' >"$work/app.log" 2>&1 &

@@ -1,0 +1,125 @@
+#!/usr/bin/env bash
+# Upgrades in place under Wine, in a fresh prefix of its own, the way an administrator scripts it:
+#   1. the older setup program is installed silently;
+#   2. with its launcher running, the newer one (/S /WAIT=2) and the older uninstaller must give up
+#      with exit code 32 and change nothing: every installed file keeps its bytes, the entry stays,
+#      the launcher keeps running;
+#   3. run again with its default wait, it must wait until the launcher's window is closed, then
+#      replace the older version: one "Apps & features" entry, with the newer version; the file that
+#      only the older version installed is gone; the uninstaller is the newer one's;
+#   4. the Start-menu shortcut starts the upgraded launcher;
+#   5. the newer version's silent uninstall leaves neither the folder, the shortcut nor the keys:
+#      a file of the older version's left behind would keep the folder.
+# Usage: setup_upgrade_wine.sh OLDER_SETUP NEWER_SETUP FILE_ONLY_IN_OLDER
+#   (FILE_ONLY_IN_OLDER relative to the installation folder, with /)
+set -euo pipefail
+
+older=$(realpath "$1")
+newer=$(realpath "$2")
+older_only=$3
+here=$(cd "$(dirname "$0")" && pwd)
+work=$(mktemp -d)
+test_name=setup_upgrade_wine
+source "$here/wine_prefix.sh"
+source "$here/../e2e/window.sh"
+
+older_version=$(setup_version "$older")
+newer_version=$(setup_version "$newer")
+[[ -n $older_version && -n $newer_version ]] || { echo "$test_name: not setup programs' names: $1 $2" >&2; exit 2; }
+
+cleanup() {
+    [[ -n "${app_pid:-}" ]] && kill "$app_pid" 2>/dev/null || true
+    [[ -n "${setup_pid:-}" ]] && kill "$setup_pid" 2>/dev/null || true
+    wine_prefix_cleanup
+    rm -rf "$work"
+}
+trap cleanup EXIT
+start_wine_prefix
+
+# Every entry under the Uninstall key that is called "My Website".
+entries() {
+    reg_query 'HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall' /s |
+        grep -c '^ *DisplayName *REG_SZ *My Website$' || true
+}
+fingerprint() { (cd "$app" && find . -type f -print0 | sort -z | xargs -0 sha256sum); }
+# Starts a Windows command line in the background, waits for the launcher's window and sets
+# app_pid and window.
+start_launcher() {
+    "$wine" "$@" >"$work/app.log" 2>&1 &
+    app_pid=$!
+    window=$(timeout 60 xdotool search --sync --name '^My Website$' | head -n1) || true
+    [[ -n $window ]] || fail "no window named \"My Website\" from $*: $(cat "$work/app.log")"
+}
+# Closes the launcher's window and checks that it exited 0.
+close_launcher() {
+    local code=0
+    close_and_wait "$window" "$app_pid" || code=$?
+    [[ $code -ne 124 ]] || fail "the launcher did not exit when its window was closed"
+    [[ $code -eq 0 ]] || fail "the launcher exited with $code: $(cat "$work/app.log")"
+    app_pid=""
+}
+
+# --- 1. the older version ---
+"$wine" "$older" /S || fail "the older version's silent installation exited with $?"
+"$wineserver" -w
+[[ -f $app/$older_only ]] || fail "the older version did not install $older_only"
+[[ $(reg_value DisplayVersion "$uninstall_key") == "$older_version" ]] || fail "the older version is not registered"
+echo "$test_name: $older_version installed, with $older_only"
+
+# --- 2. the newer one over it, while its launcher runs: nothing changes ---
+start_launcher 'C:\Program Files\Quillora\bin\quillora.exe'
+fingerprint >"$work/files-before"
+code=0
+"$wine" "$newer" /S /WAIT=2 || code=$?
+[[ $code -eq 32 ]] || fail "the newer setup program exited with $code while the launcher ran, not 32"
+fingerprint | cmp -s - "$work/files-before" || fail "files changed while the launcher ran: $(fingerprint | diff "$work/files-before" - | head -5)"
+[[ $(reg_value DisplayVersion "$uninstall_key") == "$older_version" ]] || fail "the registered version changed while the launcher ran"
+kill -0 "$app_pid" 2>/dev/null || fail "the launcher did not keep running"
+# The uninstaller too, run in place (_?=) so that its exit code is its own (otherwise it starts a
+# copy of itself and returns at once). NSIS reads `_?=` only unquoted, and `wine` quotes an
+# argument that holds a space, so the command line is written out in a batch file.
+printf '@"C:\\Program Files\\Quillora\\Uninstall.exe" /S /WAIT=1 _?=C:\\Program Files\\Quillora\r\n@exit /b %%ERRORLEVEL%%\r\n' \
+    >"$drive_c/uninstall-in-place.bat"
+code=0
+"$wine" cmd /c 'C:\uninstall-in-place.bat' || code=$?
+rm "$drive_c/uninstall-in-place.bat"
+[[ $code -eq 32 ]] || fail "the uninstaller exited with $code while the launcher ran, not 32"
+fingerprint | cmp -s - "$work/files-before" || fail "the uninstaller changed files while the launcher ran"
+[[ $(entries) -eq 1 ]] || fail "the uninstaller removed the entry while the launcher ran"
+echo "$test_name: with the launcher running, $newer_version's setup and the uninstaller exited with 32 after their wait and changed nothing"
+
+# --- 3. run again, it waits for the window to be closed and then upgrades ---
+"$wine" "$newer" /S &
+setup_pid=$!
+# It cannot finish while the launcher runs: it is still running, the older version still
+# registered, when the window is closed.
+kill -0 "$setup_pid" 2>/dev/null || fail "the setup program did not wait for the running launcher"
+[[ $(reg_value DisplayVersion "$uninstall_key") == "$older_version" ]] || fail "the upgrade went on while the launcher ran"
+close_launcher
+code=0
+wait "$setup_pid" || code=$?
+setup_pid=""
+"$wineserver" -w
+[[ $code -eq 0 ]] || fail "the upgrade exited with $code once the launcher was closed"
+[[ $(entries) -eq 1 ]] || fail "$(entries) \"My Website\" entries in Apps & features, not one"
+[[ $(reg_value DisplayVersion "$uninstall_key") == "$newer_version" ]] ||
+    fail "the registered version is '$(reg_value DisplayVersion "$uninstall_key")', not $newer_version"
+[[ ! -e $app/$older_only ]] || fail "the older version's $older_only is left"
+/usr/bin/python3 "$here/windows_resources.py" --version "$newer_version" --launcher "$app/bin/quillora.exe" \
+    --setup "$newer" --uninstaller "$app/Uninstall.exe" >/dev/null || fail "the installed programs are not $newer_version's"
+echo "$test_name: upgraded to $newer_version once the launcher was closed: one entry, $older_only gone"
+
+# --- 4. the Start-menu shortcut starts the upgraded launcher ---
+shortcut='C:\ProgramData\Microsoft\Windows\Start Menu\Programs\Quillora\My Website.lnk'
+start_launcher start /wait "$shortcut"
+close_launcher
+echo "$test_name: the Start-menu shortcut starts the upgraded launcher"
+
+# --- 5. uninstall: nothing of either version is left ---
+"$wine" 'C:\Program Files\Quillora\Uninstall.exe' /S || fail "the silent uninstall exited with $?"
+"$wineserver" -w
+[[ ! -e $app ]] || fail "left after uninstalling the upgrade: $(cd "$app" && find . | tr '\n' ' ')"
+left=$(find "$programs" \( -iname '*My Website*' -o -iname '*Quillora*' \))
+[[ -z $left ]] || fail "Start-menu entries left: $left"
+reg_query "$uninstall_key" >/dev/null && fail "$uninstall_key is left"
+echo "$test_name: PASS: $older_version to $newer_version in place; a running launcher is never overwritten; nothing left"
