@@ -8,21 +8,7 @@ set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/window.sh"
 own_session_bus "$0" "$@"
-
-app=$(realpath "$1")
-work=$(mktemp -d)
-source "$here/../../scripts/lib/xvfb.sh"
-cleanup() {
-    [[ -n "${app_pid:-}" ]] && kill "$app_pid" 2>/dev/null || true
-    stop_xvfb
-    rm -rf "$work"
-}
-trap cleanup EXIT
-
-if [[ -z "${DISPLAY:-}" ]]; then
-    start_xvfb
-fi
-unset QT_QPA_PLATFORM
+e2e_begin "$1"
 
 # Empty plug-in folders, and a registry of GStreamer's own for them: the cached one lists the
 # plug-ins of the usual folders.

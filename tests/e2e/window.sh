@@ -21,6 +21,26 @@ own_session_bus() {
     fi
 }
 
+# e2e_begin PROGRAM: what a run of one launcher needs: app (PROGRAM's full path), work (a scratch
+# folder), an X server (the caller's DISPLAY, or a virtual one of its own) and a clean-up at exit
+# that ends the launcher (app_pid, when set), the X server and the scratch folder.
+e2e_begin() {
+    app=$(realpath "$1")
+    work=$(mktemp -d)
+    source "$e2e_here/../../scripts/lib/xvfb.sh"
+    trap e2e_end EXIT
+    if [[ -z "${DISPLAY:-}" ]]; then
+        start_xvfb
+    fi
+    unset QT_QPA_PLATFORM
+}
+
+e2e_end() {
+    [[ -n "${app_pid:-}" ]] && kill "$app_pid" 2>/dev/null || true
+    stop_xvfb
+    rm -rf "$work"
+}
+
 # e2e_fail MESSAGE: says what went wrong, keeps a screenshot of the whole screen where it can be
 # looked at after the run (QUILLORA_E2E_ARTIFACTS, default e2e-artifacts/ in the working folder,
 # which under CTest is the build's tests/ folder), prints the console and exits 1.
