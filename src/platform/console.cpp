@@ -19,6 +19,13 @@ void writeLine(std::FILE *stream, const QString &line) {
     std::fflush(stream);
 }
 
+// Both prints also go to the debugger's output: a launcher started from Explorer or a shortcut has
+// no console, and a debugger (or DebugView) is then the only place where its lines are seen.
+void writePrintLine(const QString &line) {
+    writeLine(stdout, line);
+    platform::writeDebuggerLine(line.toStdWString());
+}
+
 void writeDebugLine(const QString &line) {
     writeLine(stderr, line);
     platform::writeDebuggerLine(line.toStdWString());
@@ -40,7 +47,7 @@ void print(const QString &line) {
     if (const LineWriter &writer = printSlot())
         writer(line);
     else
-        writeLine(stdout, line);
+        writePrintLine(line);
 }
 
 void debugPrint(const QString &line) {

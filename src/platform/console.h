@@ -8,7 +8,7 @@ namespace quillora::console {
 
 using LineWriter = std::function<void(const QString &line)>;
 
-// The plain print: one line to standard output.
+// The plain print: one line to standard output (and, on Windows, also to the debugger).
 void print(const QString &line);
 
 // The debug print: one line through the current debug-print routine, looked up at each call.

@@ -11,10 +11,10 @@ namespace {
 // (an assertion in gst_bin_add, then a null element used). The MP3's own decoder is not among
 // them: without it the sound fails to load, which the player reports like any other media error.
 constexpr const char *requiredElements[] = {
-    "queue", "input-selector", "identity", "fakesink",                // core elements
-    "uridecodebin", "audioconvert", "audioresample", "volume",        // plugins-base
-    "videoconvert", "videoscale",                                     // plugins-base (Qt's video branch)
-    "autoaudiosink",                                                  // plugins-good
+    "queue",         "input-selector", "identity",      "fakesink", // core elements
+    "uridecodebin",  "audioconvert",   "audioresample", "volume",   // plugins-base
+    "videoconvert",  "videoscale",                                  // plugins-base (Qt's video branch)
+    "autoaudiosink",                                                // plugins-good
 };
 
 struct GstApi {

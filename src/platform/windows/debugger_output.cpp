@@ -1,5 +1,6 @@
 #include "platform/debugger_output.h"
 
+#include "platform/windows/console_attach.h"
 #include "platform/windows/win32.h"
 
 #include <cstdio>
@@ -9,31 +10,44 @@
 namespace quillora::platform {
 namespace {
 
-// A stream already redirected to a file or a pipe by whoever started us stays where it was sent.
-// Anything else (no handle, or a console handle from before we were attached) is sent to the
-// console instead.
-bool redirected(DWORD stream) {
-    const HANDLE handle = GetStdHandle(stream);
-    if (handle == nullptr || handle == INVALID_HANDLE_VALUE)
-        return false;
-    const DWORD type = GetFileType(handle);
-    return type == FILE_TYPE_DISK || type == FILE_TYPE_PIPE;
-}
-
-void reopenOnConsole(std::FILE *stream) {
-    std::FILE *reopened = nullptr;
-    if (freopen_s(&reopened, "CONOUT$", "w", stream) == 0)
-        std::setvbuf(stream, nullptr, _IONBF, 0);
-}
-
-// Our lines are UTF-8, so the console shows them in that code page while we run. The console is
-// the parent's, so its own code page is put back when we exit.
+// The console is the parent's, so its own code page is put back when we exit.
 UINT parentCodePage = 0;
 
 void restoreCodePage() {
     if (parentCodePage != 0)
         SetConsoleOutputCP(parentCodePage);
 }
+
+class Win32Console final : public ConsoleSystem {
+public:
+    // A stream already redirected to a file or a pipe by whoever started us stays where it was
+    // sent. Anything else (no handle, or a console handle from before we were attached) is sent to
+    // the console instead.
+    bool redirected(StdStream stream) override {
+        const HANDLE handle = GetStdHandle(stream == StdStream::Output ? STD_OUTPUT_HANDLE : STD_ERROR_HANDLE);
+        if (handle == nullptr || handle == INVALID_HANDLE_VALUE)
+            return false;
+        const DWORD type = GetFileType(handle);
+        return type == FILE_TYPE_DISK || type == FILE_TYPE_PIPE;
+    }
+
+    bool attachToParent() override { return AttachConsole(ATTACH_PARENT_PROCESS); }
+
+    void reopenOnConsole(StdStream stream) override {
+        std::FILE *file = stream == StdStream::Output ? stdout : stderr;
+        std::FILE *reopened = nullptr;
+        if (freopen_s(&reopened, "CONOUT$", "w", file) == 0)
+            std::setvbuf(file, nullptr, _IONBF, 0);
+    }
+
+    void useUtf8WhileRunning() override {
+        parentCodePage = GetConsoleOutputCP();
+        if (parentCodePage != CP_UTF8 && SetConsoleOutputCP(CP_UTF8))
+            std::atexit(restoreCodePage);
+        else
+            parentCodePage = 0;
+    }
+};
 
 } // namespace
 
@@ -48,22 +62,8 @@ void attachParentConsole() {
     static bool done = false;
     if (std::exchange(done, true))
         return;
-    const bool outputRedirected = redirected(STD_OUTPUT_HANDLE);
-    const bool errorRedirected = redirected(STD_ERROR_HANDLE);
-    if (outputRedirected && errorRedirected)
-        return;
-    // Started from Explorer or a shortcut there is no parent console, and nothing to do.
-    if (!AttachConsole(ATTACH_PARENT_PROCESS))
-        return;
-    if (!outputRedirected)
-        reopenOnConsole(stdout);
-    if (!errorRedirected)
-        reopenOnConsole(stderr);
-    parentCodePage = GetConsoleOutputCP();
-    if (parentCodePage != CP_UTF8 && SetConsoleOutputCP(CP_UTF8))
-        std::atexit(restoreCodePage);
-    else
-        parentCodePage = 0;
+    Win32Console system;
+    attachParentConsole(system);
 }
 
 } // namespace quillora::platform
