@@ -38,8 +38,8 @@ private slots:
         const QString error = playAndWait(*player, "corporate.mp3");
         QVERIFY2(error.startsWith("GStreamer lacks the elements that playing sound needs"), qPrintable(error));
         // Core elements and each plug-in package's are named, and the packages that bring them.
-        for (const char *name : {"queue", "audioconvert", "autoaudiosink", "gstreamer1.0-plugins-base",
-                                 "gstreamer1.0-plugins-good"})
+        for (const char *name :
+             {"queue", "audioconvert", "autoaudiosink", "gstreamer1.0-plugins-base", "gstreamer1.0-plugins-good"})
             QVERIFY2(error.contains(QLatin1String(name)), qPrintable(error));
         QVERIFY(!player->findChild<QMediaPlayer *>());
         // A second request gets the same answer without asking GStreamer again.
