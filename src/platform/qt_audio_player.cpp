@@ -244,14 +244,21 @@ void QtAudioPlayer::release() {
     if (player) {
         player->disconnect(this);
         player->stop();
-        // Media Foundation reading a stream of ours hung or crashed when its player was destroyed
-        // in the middle of loading: such a player goes once its load has settled.
-        if (player->sourceDevice() && player->mediaStatus() == QMediaPlayer::LoadingMedia) {
-            connect(player, &QMediaPlayer::mediaStatusChanged, this, [this](QMediaPlayer::MediaStatus status) {
-                if (status != QMediaPlayer::LoadingMedia)
-                    deleteLater();
-            });
-            return;
+        // A native player that reads a stream of ours (see setPlayerSource()) must close its Media
+        // Foundation session before the process ends: left to a later turn of the event loop,
+        // which never comes once the application is quitting, its threads called into the unloaded
+        // plug-in at exit and crashed. So it goes now; except in the middle of loading, when
+        // destroying it hung or crashed: then it goes once its load has settled.
+        if (player->sourceDevice()) {
+            if (player->mediaStatus() == QMediaPlayer::LoadingMedia) {
+                connect(player, &QMediaPlayer::mediaStatusChanged, this, [this](QMediaPlayer::MediaStatus status) {
+                    if (status != QMediaPlayer::LoadingMedia)
+                        deleteLater();
+                });
+                return;
+            }
+            delete player;
+            player = nullptr;
         }
     }
     deleteLater();
