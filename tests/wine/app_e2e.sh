@@ -15,8 +15,8 @@
 #  8. without Media Foundation the console line is the one the README quotes.
 #
 # A splash ended by the sound's completion, not by the 10 s fallback: the console is silent (no
-# failed play request), and the ready face shows less than 10 s after the window was mapped, which
-# comes before playback starts and so before the fallback's 10 s begin.
+# failed play request), and the ready face shows less than 10 s after the launcher opened its copy
+# of the sound, which it does before playback starts and so before the fallback's 10 s begin.
 #
 # Where Wine is not Windows: the machine has no sound card, and the prefix plays to ALSA's null
 # output (wine_env.sh), which does not keep real time: the 4.9 s chime ends after 1.3-2.2 s, where
@@ -74,25 +74,39 @@ look() {
 
 now() { date +%s.%N; }
 
+# Writes to $work/unopened, until the launcher (process $1) has its copy of the sound open, the
+# time of the latest look at its open files that did not find it: the copy was opened after that.
+# Once it is open, $work/sound-open says so.
+watch_sound_copy() {
+    local pid=$1 looked
+    while kill -0 "$pid" 2>/dev/null; do
+        looked=$(now)
+        if find "/proc/$pid/fd" -lname '*-corporate.mp3' 2>/dev/null | grep -q .; then
+            : >"$work/sound-open"
+            return
+        fi
+        echo "$looked" >"$work/unopened"
+        sleep 0.05
+    done
+}
+
 # Starts the installed launcher from a folder of no importance and waits for its window and its
 # ready face. Sets app_pid, window, X, Y, WIDTH, HEIGHT, BUTTON_X, BUTTON_Y and SPLASH_SECONDS:
-# at least as long as from the window's mapping to the ready face.
+# at least as long as from the launcher's opening its copy of the sound to the ready face.
 start_launcher() {
     # The pointer away from where the button will be: a hovered button is of a lighter teal.
     xdotool mousemove 0 0
     : >"$work/console"
-    local mapped_after
-    mapped_after=$(now)
+    rm -f "$work/sound-open"
+    now >"$work/unopened"
     (cd "$work" && exec "$quillora_wine" "$launcher") >"$work/console" 2>&1 &
     app_pid=$!
+    watch_sound_copy "$app_pid" &
+    local watcher=$!
     window=""
     for _ in $(seq 300); do
-        # The window was not mapped when this search began, if it finds nothing.
-        local searched
-        searched=$(now)
         window=$(xdotool search --onlyvisible --name '^My Website$' 2>/dev/null | head -n1 || true)
         [[ -n $window ]] && break
-        mapped_after=$searched
         kill -0 "$app_pid" 2>/dev/null || fail "the launcher ended before it showed its window"
         sleep 0.1
     done
@@ -108,14 +122,19 @@ start_launcher() {
         import -window root "$shots/failed.png"
         fail "the ready face never showed its button (window $window at $X,$Y size ${WIDTH}x$HEIGHT; screen in $shots/failed.png)"
     fi
-    SPLASH_SECONDS=$(python3 -c "import sys; print(f'{float(sys.argv[2]) - float(sys.argv[1]):.1f}')" "$mapped_after" "$(now)")
+    local ready
+    ready=$(now)
+    kill "$watcher" 2>/dev/null || true
+    wait "$watcher" 2>/dev/null || true
+    SPLASH_SECONDS=$(python3 -c "import sys; print(f'{float(sys.argv[2]) - float(sys.argv[1]):.1f}')" "$(cat "$work/unopened")" "$ready")
 }
 
 # Fails unless the splash that start_launcher saw ended through the sound's completion: the
 # fallback ends it 10 s after playback started at the earliest.
 ended_by_the_chime() {
+    [[ -f $work/sound-open ]] || fail "$1: the launcher never opened its copy of the sound"
     python3 -c "import sys; sys.exit(float(sys.argv[1]) >= 10)" "$SPLASH_SECONDS" ||
-        fail "$1: the ready face came ${SPLASH_SECONDS} s after the window: the fallback, not the chime, may have ended the splash"
+        fail "$1: the ready face came ${SPLASH_SECONDS} s after the sound was opened: the fallback, not the chime, may have ended the splash"
 }
 
 source "$here/../e2e/window.sh"
@@ -137,7 +156,7 @@ console_lines() { grep -v '^ALSA lib ' "$work/console" | tr -d '\r' || true; }
 # ------------------------------------------------------------------ 2 ----
 start_launcher
 ended_by_the_chime "first run"
-echo "window $window at $X,$Y size ${WIDTH}x$HEIGHT; button at $BUTTON_X,$BUTTON_Y; ready ${SPLASH_SECONDS} s after the window"
+echo "window $window at $X,$Y size ${WIDTH}x$HEIGHT; button at $BUTTON_X,$BUTTON_Y; ready ${SPLASH_SECONDS} s after the sound was opened"
 # The bar's diagonal gradient, teal 800 at the top-left to teal 400 at the bottom-right.
 near() { python3 -c "import sys; a=bytes.fromhex('$1'); b=bytes.fromhex('$2'); sys.exit(max(abs(x-y) for x,y in zip(a,b)) > $3)"; }
 near "$BAR_TOP_LEFT" 00695c 6 || fail "the bar's top-left is #$BAR_TOP_LEFT, not teal 800 (#00695c)"
@@ -190,7 +209,7 @@ for run in $(seq "$runs"); do
     close_launcher
     mapfile -t lines < <(console_lines)
     [[ ${#lines[@]} -eq 0 ]] || fail "run $run: the console held: ${lines[*]}"
-    echo "run $run: the chime ended the splash; ready ${SPLASH_SECONDS} s after the window"
+    echo "run $run: the chime ended the splash; ready ${SPLASH_SECONDS} s after the sound was opened"
 done
 echo "splash ended by the chime: $runs runs in a row, each with a silent console and exit code 0"
 
