@@ -83,6 +83,11 @@ private slots:
         auto *player = new QtAudioPlayer(assets.path());
         QSignalSpy completed(player, &AudioPlayer::completed);
         auto run = startTask(player->play(asset));
+        // The backend's errors come while it loads, after play() has handed it the sound.
+        QStringList backendErrors;
+        if (const auto *native = player->findChild<QMediaPlayer *>())
+            connect(native, &QMediaPlayer::errorOccurred, this,
+                    [&](QMediaPlayer::Error, const QString &text) { backendErrors << text; });
         QTRY_VERIFY_WITH_TIMEOUT(run->finished, 35000);
         if (error.isEmpty()) {
             QCOMPARE(run->error, QString());
@@ -92,11 +97,10 @@ private slots:
         }
         if (backendReason) {
             // Qt 6.4's Windows backend says the media is invalid before it gives its reason: the
-            // failure must still carry that reason, not a stand-in for a missing one.
-            const auto *native = player->findChild<QMediaPlayer *>();
-            QVERIFY(native);
-            QVERIFY2(!native->errorString().isEmpty(), "the backend gave no text for the error");
-            QVERIFY2(run->error.endsWith(QStringLiteral(": ") + native->errorString()), qPrintable(run->error));
+            // failure must still carry that reason, the backend's first, not a stand-in for it.
+            QVERIFY2(!backendErrors.isEmpty() && !backendErrors.first().isEmpty(), "the backend gave no error text");
+            QVERIFY2(run->error.endsWith(QStringLiteral(": ") + backendErrors.first()),
+                     qPrintable(run->error + QStringLiteral(" / the backend said: ") + backendErrors.join(" | ")));
         }
         player->release();
         // The player's own failures reach the console only through whoever awaited them.
