@@ -11,7 +11,6 @@
 #include "support/fake_time.h"
 #include "support/home_screen_fixture.h"
 #include "support/task_outcome.h"
-#include "support/wine.h"
 #include "toolkit/animation_controller.h"
 #include "toolkit/screen_state.h"
 
@@ -63,32 +62,45 @@ private slots:
 
     void brokenSounds_data() {
         QTest::addColumn<QString>("asset");
-        QTest::addColumn<QString>("error"); // empty: it plays
+        QTest::addColumn<QString>("error");      // empty: it plays
+        QTest::addColumn<bool>("backendReason"); // the error ends with the media backend's own text
         QTest::newRow("missing") << "nothing-here.mp3"
-                                 << "missing";
+                                 << "missing" << false;
         QTest::newRow("empty") << "empty.mp3"
-                               << "is empty";
+                               << "is empty" << false;
         QTest::newRow("not an MP3") << "not-an-mp3.mp3"
-                                    << "not-an-mp3.mp3";
+                                    << "not-an-mp3.mp3" << true;
         QTest::newRow("truncated still plays what it has") << "truncated.mp3"
-                                                           << "";
+                                                           << "" << false;
     }
 
+    // The truncated sound lasts 1.6 s in real time; under Wine's null output it ends sooner.
     void brokenSounds() {
         QFETCH(QString, asset);
         QFETCH(QString, error);
-        if (error.isEmpty())
-            QUILLORA_SKIP_UNDER_WINE(QUILLORA_WINE_PLAYS_NO_MP3);
+        QFETCH(bool, backendReason);
         ConsoleCapture console;
         auto *player = new QtAudioPlayer(assets.path());
         QSignalSpy completed(player, &AudioPlayer::completed);
         auto run = startTask(player->play(asset));
+        // The backend's errors come while it loads, after play() has handed it the sound.
+        QStringList backendErrors;
+        if (const auto *native = player->findChild<QMediaPlayer *>())
+            connect(native, &QMediaPlayer::errorOccurred, this,
+                    [&](QMediaPlayer::Error, const QString &text) { backendErrors << text; });
         QTRY_VERIFY_WITH_TIMEOUT(run->finished, 35000);
         if (error.isEmpty()) {
             QCOMPARE(run->error, QString());
             QVERIFY(completed.wait(10000));
         } else {
             QVERIFY2(run->error.contains(error), qPrintable(run->error));
+        }
+        if (backendReason) {
+            // Qt 6.4's Windows backend says the media is invalid before it gives its reason: the
+            // failure must still carry that reason, the backend's first, not a stand-in for it.
+            QVERIFY2(!backendErrors.isEmpty() && !backendErrors.first().isEmpty(), "the backend gave no error text");
+            QVERIFY2(run->error.endsWith(QStringLiteral(": ") + backendErrors.first()),
+                     qPrintable(run->error + QStringLiteral(" / the backend said: ") + backendErrors.join(" | ")));
         }
         player->release();
         // The player's own failures reach the console only through whoever awaited them.
@@ -126,17 +138,17 @@ private slots:
         QVERIFY(written.open(QIODevice::ReadOnly));
         QCOMPARE(written.readAll(), sound);
         player->release();
-        QUILLORA_SKIP_UNDER_WINE(QUILLORA_WINE_PLAYS_NO_MP3);
         QCOMPARE(run->error, QString());
     }
 
     // An error while playing has no subscriber to take it: one console line, however often the
-    // backend repeats it, and no completion.
+    // backend repeats it, and no completion. The long sound is still playing when the errors come:
+    // it lasts 34 s in real time, and more than 9 s under Wine's null output, which does not keep
+    // real time (the 4.9 s chime ends there after 1.3-2.2 s).
     void errorWhilePlayingIsReportedOnce() {
-        QUILLORA_SKIP_UNDER_WINE(QUILLORA_WINE_PLAYS_NO_MP3);
         ConsoleCapture console;
-        auto *player = new QtAudioPlayer();
-        auto run = startTask(player->play("corporate.mp3"));
+        auto *player = new QtAudioPlayer(assets.path());
+        auto run = startTask(player->play("long.mp3"));
         QTRY_VERIFY_WITH_TIMEOUT(run->finished, 35000);
         QCOMPARE(run->error, QString());
         auto *native = player->findChild<QMediaPlayer *>();
@@ -168,11 +180,12 @@ private slots:
 
     // An error on the player's stream while the splash plays, on the screen: one console line, and
     // the screen's state stays as it was (still splashing, turning, no rebuild). The fallback
-    // still ends the splash.
+    // still ends the splash. The splash plays the long sound, so that its completion cannot end
+    // the splash first (see above for how long it lasts under Wine).
     void errorWhilePlayingLeavesTheScreenAsItIs() {
-        QUILLORA_SKIP_UNDER_WINE(QUILLORA_WINE_PLAYS_NO_MP3);
+        writeFile(assets.filePath("corporate.mp3"), bundledSound().repeated(7));
         QPointer<QtAudioPlayer> made;
-        HomeScreenFixture screen({.player = [&] { return made = new QtAudioPlayer(); }});
+        HomeScreenFixture screen({.player = [&] { return made = new QtAudioPlayer(assets.path()); }});
         FakeTimeSource &time = screen.time();
         const ConsoleCapture &console = screen.console;
         QMediaPlayer *native = nullptr;
@@ -195,12 +208,13 @@ private slots:
         time.advance(design::splashFallback);
         QTRY_VERIFY(screen.state().showButton());
         QCOMPARE(console.debug.size(), 1);
+        QFile::remove(assets.filePath("corporate.mp3"));
     }
 
     // A 30 s sound with the real player: the fallback ends the splash 10 s after playback started
-    // and stops the sound.
+    // and stops the sound. The fallback's 10 s are fake time; the sound still plays in real time
+    // (for more than 9 s under Wine's null output) while the test advances it.
     void longSoundIsCutByTheFallback() {
-        QUILLORA_SKIP_UNDER_WINE(QUILLORA_WINE_PLAYS_NO_MP3);
         QPointer<QtAudioPlayer> made;
         HomeScreenFixture screen({.show = false, .player = [&] { return made = new QtAudioPlayer(assets.path()); }});
         FakeTimeSource &time = screen.time();

@@ -8,7 +8,6 @@
 #include "support/audio_helpers.h"
 #include "support/console_capture.h"
 #include "support/task_outcome.h"
-#include "support/wine.h"
 
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -27,8 +26,10 @@ class AudioPlayerTest : public QObject {
 private slots:
     void init() { PathServiceSlot::install(std::make_unique<FolderPathService>(temp.path())); }
 
+    // The 4.9 s sound ends within the bound in real time; under Wine the test prefix plays to ALSA's
+    // null output, which does not keep real time (the sound ends after 1.3-2.2 s), and Windows
+    // itself plays it in real time.
     void bundledSoundPlaysToItsEnd() {
-        QUILLORA_SKIP_UNDER_WINE(QUILLORA_WINE_PLAYS_NO_MP3);
         auto *player = new QtAudioPlayer();
         QSignalSpy completed(player, &AudioPlayer::completed);
         QCOMPARE(playAndWait(*player, "corporate.mp3"), QString());

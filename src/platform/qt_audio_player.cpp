@@ -1,6 +1,7 @@
 #include "platform/qt_audio_player.h"
 
 #include "platform/audio_backend.h"
+#include "platform/audio_source.h"
 #include "platform/first_frame.h"
 #include "platform/path_service.h"
 #include "platform/platform_error.h"
@@ -13,7 +14,6 @@
 #include <QFile>
 #include <QHash>
 #include <QSaveFile>
-#include <QUrl>
 
 namespace quillora {
 namespace {
@@ -118,16 +118,30 @@ QCoro::Task<> QtAudioPlayer::play(QString assetName) {
     pending.emplace();
     auto started = pending->future();
     step = Step::Preparing;
-    player->setSource(QUrl::fromLocalFile(path));
+    QString unopened;
+    try {
+        platform::setPlayerSource(*player, path);
+    } catch (const PlatformError &error) {
+        unopened = error.message();
+    }
+    if (!unopened.isEmpty()) {
+        failPending(unopened);
+        co_await started;
+        co_return;
+    }
     // The timeout's timer lives as long as the request is unsettled: once playback has started it
     // no longer wakes the process.
     if (prepareDeadline)
         prepareDeadline->deleteLater();
     prepareDeadline = new QObject(this);
     TimeSource::current().singleShot(prepareTimeout, prepareDeadline, [this, asset = assetName] {
-        if (step == Step::Preparing && currentAsset == asset)
+        if (currentAsset != asset)
+            return;
+        if (step == Step::Preparing)
             failPending(
                 QStringLiteral("the sound \"%1\" was not prepared within %2 s").arg(asset).arg(prepareTimeout.count()));
+        else if (step == Step::AwaitingReason)
+            failPending(undecodable(player->error(), player->errorString()));
     });
     if (player->mediaStatus() == QMediaPlayer::LoadedMedia)
         onMediaStatus(QMediaPlayer::LoadedMedia);
@@ -146,9 +160,15 @@ void QtAudioPlayer::onMediaStatus(QMediaPlayer::MediaStatus status) {
         }
         break;
     case QMediaPlayer::InvalidMedia:
-        if (step == Step::Preparing || step == Step::Starting)
-            failPending(QStringLiteral("the sound \"%1\" cannot be decoded: %2")
-                            .arg(currentAsset, describeMediaError(player->error(), player->errorString())));
+        if (step != Step::Preparing && step != Step::Starting)
+            break;
+        // Qt 6.4's Windows backend reports the media invalid before the error that says why: the
+        // request fails once that error has come, with its text.
+        if (player->error() == QMediaPlayer::NoError) {
+            step = Step::AwaitingReason;
+            break;
+        }
+        failPending(undecodable(player->error(), player->errorString()));
         break;
     case QMediaPlayer::EndOfMedia:
         if (step == Step::Playing) {
@@ -174,7 +194,15 @@ void QtAudioPlayer::onPlaybackState(QMediaPlayer::PlaybackState state) {
     }
 }
 
+QString QtAudioPlayer::undecodable(QMediaPlayer::Error error, const QString &text) const {
+    return QStringLiteral("the sound \"%1\" cannot be decoded: %2").arg(currentAsset, describeMediaError(error, text));
+}
+
 void QtAudioPlayer::onError(QMediaPlayer::Error error, const QString &text) {
+    if (step == Step::AwaitingReason) {
+        failPending(undecodable(error, text));
+        return;
+    }
     const QString message =
         QStringLiteral("the audio player failed on \"%1\": %2").arg(currentAsset, describeMediaError(error, text));
     if (pending) {
@@ -216,6 +244,22 @@ void QtAudioPlayer::release() {
     if (player) {
         player->disconnect(this);
         player->stop();
+        // A native player that reads a stream of ours (see setPlayerSource()) must close its Media
+        // Foundation session before the process ends: left to a later turn of the event loop,
+        // which never comes once the application is quitting, its threads called into the unloaded
+        // plug-in at exit and crashed. So it goes now; except in the middle of loading, when
+        // destroying it hung or crashed: then it goes once its load has settled.
+        if (player->sourceDevice()) {
+            if (player->mediaStatus() == QMediaPlayer::LoadingMedia) {
+                connect(player, &QMediaPlayer::mediaStatusChanged, this, [this](QMediaPlayer::MediaStatus status) {
+                    if (status != QMediaPlayer::LoadingMedia)
+                        deleteLater();
+                });
+                return;
+            }
+            delete player;
+            player = nullptr;
+        }
     }
     deleteLater();
 }

@@ -41,8 +41,10 @@ private:
     void onPlaybackState(QMediaPlayer::PlaybackState state);
     void onError(QMediaPlayer::Error error, const QString &text);
     void failPending(const QString &message);
+    QString undecodable(QMediaPlayer::Error error, const QString &text) const;
 
-    enum class Step { Idle, Preparing, Starting, Playing };
+    // AwaitingReason: the backend found the media invalid and has yet to say why.
+    enum class Step { Idle, Preparing, AwaitingReason, Starting, Playing };
 
     QString assets;
     QMediaPlayer *player = nullptr;

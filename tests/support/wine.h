@@ -11,11 +11,6 @@ bool runningUnderWine();
 
 } // namespace quillora::testing
 
-// Why no MP3 plays under Wine, for every check that needs the chime to play.
-#define QUILLORA_WINE_PLAYS_NO_MP3                                                                                     \
-    "Media Foundation in Wine 8 cannot open the copied sound's file:///C:/ address (error 0x80070003), so no MP3 "     \
-    "plays"
-
 #define QUILLORA_SKIP_UNDER_WINE(reason)                                                                               \
     do {                                                                                                               \
         if (quillora::testing::runningUnderWine())                                                                     \

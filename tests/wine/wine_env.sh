@@ -17,6 +17,11 @@ quillora_wineserver=$(command -v wineserver || echo /usr/lib/wine/wineserver)
 
 # A fresh prefix is made by the first program that needs it; a lock keeps a second one waiting
 # rather than making it at the same time.
+#
+# The machines that run the suite have no sound card, and there Wine's ALSA driver opens no
+# device, so Media Foundation has no audio output and no sound plays. The prefix gives the driver
+# ALSA's null output instead (a prefix made before this setting gets it too). Where Wine is not
+# Windows: the null output does not keep real time, and the 4.9 s chime ends after 1.3-2.2 s.
 quillora_wine_prefix() {
     mkdir -p "$(dirname "$WINEPREFIX")"
     (
@@ -25,5 +30,19 @@ quillora_wine_prefix() {
             "$quillora_wine" wineboot --init >/dev/null 2>&1
             "$quillora_wineserver" -w
         fi
+        if ! grep -q '"ALSAOutputDevices"' "$WINEPREFIX/user.reg" 2>/dev/null; then
+            quillora_wine_null_audio add
+        fi
     ) 9>"$WINEPREFIX.lock"
+}
+
+# quillora_wine_null_audio add|delete: gives Wine's ALSA driver the null output, or takes it away
+# (then, with no sound card, the prefix has no audio device at all).
+quillora_wine_null_audio() {
+    local key='HKCU\Software\Wine\Drivers\winealsa.drv'
+    if [[ $1 == add ]]; then
+        "$quillora_wine" reg add "$key" /v ALSAOutputDevices /t REG_MULTI_SZ /d null /f >/dev/null 2>&1
+    else
+        "$quillora_wine" reg delete "$key" /v ALSAOutputDevices /f >/dev/null 2>&1
+    fi
 }

@@ -1,0 +1,12 @@
+#include "platform/audio_source.h"
+
+#include <QMediaPlayer>
+#include <QUrl>
+
+namespace quillora::platform {
+
+// GStreamer opens the copy by its file: URL. Handed an open device instead, Qt 6.4's GStreamer
+// backend crashed when the player was destroyed.
+void setPlayerSource(QMediaPlayer &player, const QString &path) { player.setSource(QUrl::fromLocalFile(path)); }
+
+} // namespace quillora::platform
