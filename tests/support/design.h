@@ -6,6 +6,7 @@
 // not here must fail a test.
 
 #include <QRgb>
+#include <QSize>
 
 #include <chrono>
 
@@ -13,6 +14,7 @@ namespace quillora::design {
 
 // The application shell and its theme.
 inline constexpr auto appTitle = "My Website";
+inline constexpr QSize windowSize{1280, 720}; // the content, without the desktop's frame
 inline constexpr QRgb teal50 = 0xFFE0F2F1;
 inline constexpr QRgb teal200 = 0xFF80CBC4;
 inline constexpr QRgb teal400 = 0xFF26A69A;
