@@ -80,6 +80,17 @@ inline constexpr auto websiteUrl = "https://www.quillora.com"; // the implemente
 inline constexpr auto failureMessage = "Could not open the website";
 inline constexpr std::chrono::milliseconds failureDisplayTime{4000};
 
+// The message host's bar, as the toolkit's defaults give it (the failure message sets none of them):
+// a dark full-width bar at the bottom of the page that slides up into view.
+namespace message {
+inline constexpr int height = 48;
+inline constexpr int sidePadding = 16; // from the bar's left edge to its text
+inline constexpr QRgb background = 0xFF323232;
+inline constexpr QRgb foreground = 0xDEFFFFFF;         // white at 87 %
+inline constexpr std::chrono::milliseconds slide{250}; // in, and again out
+inline constexpr std::chrono::milliseconds defaultDisplayTime{4000};
+} // namespace message
+
 // The Gaussian sigma of a shadow's blur radius, as Material converts it.
 constexpr double blurSigma(double blurRadius) { return blurRadius > 0 ? blurRadius * 0.57735 + 0.5 : 0.0; }
 
