@@ -516,7 +516,7 @@ void TestHomePage::brokenLogo() {
     QVERIFY2(console.debug.first().contains(key), qPrintable(console.debug.first()));
     // The box shows our own mark in the primary colour.
     auto *logo = page.findChild<LogoView *>();
-    QVERIFY(countNear(grab, geometryIn(logo, &page), QColor::fromRgba(theme::primary), 2) > 500);
+    QVERIFY(countNear(grab, geometryIn(logo, &page), QColor::fromRgba(design::teal500), 2) > 500);
     // The rest of the page is as always.
     QVERIFY(channelDistance(sample(grab, {0.5, 0.5}), QColor::fromRgba(design::topBar::gradientTopLeft)) <= 2);
     QVERIFY(channelDistance(sample(grab, {799.5, 599.5}), QColor::fromRgba(design::body::gradientBottom)) <= 3);

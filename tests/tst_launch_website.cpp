@@ -100,7 +100,7 @@ private slots:
             QCOMPARE(fixture.messages()->bar()->text(), failureText);
             const QRect bar(fixture.messages()->bar()->mapTo(fixture.window(), QPoint()),
                             fixture.messages()->bar()->size());
-            QCOMPARE(bar, QRect(0, 600 - MessageBar::barHeight, 800, MessageBar::barHeight));
+            QCOMPARE(bar, QRect(0, 600 - design::message::height, 800, design::message::height));
             QCOMPARE(fixture.time().advanceUntil([&] { return !fixture.fullyShown(); }), design::failureDisplayTime);
             fixture.time().advanceUntil([&] { return fixture.messages()->currentText().isEmpty(); });
             QCOMPARE(shown.size(), 1);

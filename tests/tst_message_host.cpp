@@ -1,5 +1,6 @@
 // The message host: one transient message at a time at the bottom of the page, driven by fake time.
 
+#include "support/design.h"
 #include "support/fake_time.h"
 #include "toolkit/message_bar.h"
 #include "toolkit/message_host.h"
@@ -57,8 +58,8 @@ private slots:
     // they were asked for.
     void showsMessagesOneAfterTheOther_data() {
         QTest::addColumn<QList<int>>("displayMs");
-        QTest::newRow("default times") << QList<int>{int(MessageHost::defaultDisplayTime.count()),
-                                                     int(MessageHost::defaultDisplayTime.count())};
+        QTest::newRow("default times") << QList<int>{int(design::message::defaultDisplayTime.count()),
+                                                     int(design::message::defaultDisplayTime.count())};
         QTest::newRow("times of their own") << QList<int>{1500, 2500};
         QTest::newRow("three: the waiting ones oldest first") << QList<int>{1000, 2000, 3000};
     }
@@ -68,7 +69,7 @@ private slots:
         PageFixture fixture;
         QSignalSpy shown(fixture.host, &MessageHost::messageShown);
         QSignalSpy hidden(fixture.host, &MessageHost::messageHidden);
-        const auto slide = MessageHost::slideDuration;
+        const auto slide = design::message::slide;
         const int count = int(displayMs.size());
         QStringList texts;
         for (int i = 0; i < count; ++i)
@@ -126,8 +127,8 @@ private slots:
         fixture.host->showMessage(QStringLiteral("Could not open the website"));
         fixture.time.advanceUntil([&] { return fixture.fullyShown(); });
         const QImage image = fixture.page.grab().toImage().convertToFormat(QImage::Format_ARGB32);
-        QCOMPARE(image.pixel(1, 480 - 48), MessageBar::background);
-        QCOMPARE(image.pixel(638, 479), MessageBar::background);
+        QCOMPARE(image.pixel(1, 480 - 48), design::message::background);
+        QCOMPARE(image.pixel(638, 479), design::message::background);
         QCOMPARE(image.pixel(1, 480 - 49), pageColour);
         int firstLightColumn = -1;
         for (int x = 0; x < image.width() && firstLightColumn < 0; ++x)
@@ -136,7 +137,8 @@ private slots:
                     firstLightColumn = x;
                     break;
                 }
-        QVERIFY2(firstLightColumn >= MessageBar::sidePadding && firstLightColumn < MessageBar::sidePadding + 6,
+        QVERIFY2(firstLightColumn >= design::message::sidePadding &&
+                     firstLightColumn < design::message::sidePadding + 6,
                  qPrintable(QString::number(firstLightColumn)));
 
         // The bar follows the page's size.

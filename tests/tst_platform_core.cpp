@@ -65,7 +65,7 @@ private slots:
         QCOMPARE(time.tickerCount(), 0);
     }
 
-    void mutedTickerResumesWhereItWas() {
+    void pausedTickerResumesWhereItWas() {
         FakeTimeSource time;
         auto ticker = time.createTicker();
         FrameTicker *raw = ticker.get();
@@ -73,10 +73,10 @@ private slots:
         controller.repeat();
         time.advance(1008ms);
         const double before = controller.value();
-        raw->setMuted(true);
+        raw->setPaused(true);
         time.advance(3s);
         QCOMPARE(controller.value(), before);
-        raw->setMuted(false);
+        raw->setPaused(false);
         time.advance(1008ms);
         QVERIFY(qAbs(controller.value() - (before + 0.252)) < 1e-9);
     }

@@ -88,7 +88,7 @@ private slots:
         }
     }
 
-    // Nobody sees a hidden or minimised window: its ticker is muted, the turn stands still and
+    // Nobody sees a hidden or minimised window: its ticker is paused, the turn stands still and
     // goes on from where it was once the window shows again.
     void theTurnPausesWhileTheWindowIsHidden_data() {
         QTest::addColumn<bool>("minimise");
@@ -106,13 +106,13 @@ private slots:
             splash.window()->showMinimized();
         else
             splash.window()->hide();
-        QTRY_VERIFY(rotation->ticker()->isMuted());
+        QTRY_VERIFY(rotation->ticker()->isPaused());
         splash.time().advance(design::turnPeriod / 2);
         QCOMPARE(rotation->value(), before);
 
         splash.window()->showNormal();
         QVERIFY(QTest::qWaitForWindowExposed(splash.window()));
-        QTRY_VERIFY(!rotation->ticker()->isMuted());
+        QTRY_VERIFY(!rotation->ticker()->isPaused());
         splash.time().advance(design::turnPeriod / 4);
         QVERIFY2(qAbs(rotation->value() - (before + 0.25)) < 1e-3, qPrintable(QString::number(rotation->value())));
     }

@@ -2,6 +2,8 @@
 
 #include "bare_window.h"
 
+#include "app/window_placement.h"
+
 #include "probe.h"
 #include "scenarios.h"
 
@@ -32,6 +34,6 @@ int main(int argc, char **argv) {
     bare::GradientWindow window;
     FirstFrameSubject subject(&window);
     bench::measureFirstFrame(&subject);
-    bare::showCentred(&window);
+    quillora::showPlaced(&window);
     return QApplication::exec();
 }

@@ -4,6 +4,8 @@
 
 #include "bare_window.h"
 
+#include "app/window_placement.h"
+
 #include "probe.h"
 #include "scenarios.h"
 
@@ -81,7 +83,7 @@ public:
     }
 
     void show() {
-        bare::showCentred(&page);
+        quillora::showPlaced(&page);
         turning->move((page.width() - logoRoom) / 2, (page.height() - logoRoom) / 2);
     }
 

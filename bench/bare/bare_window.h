@@ -1,13 +1,11 @@
 #pragma once
 
-// The least a Qt program does to show the page: a window that paints a vertical gradient, the
-// size of the application's window and centred like it.
+// The least a Qt program does to show the page: a window that paints a vertical gradient. It is
+// shown with the application's own showPlaced, so it has the application window's size and place.
 
-#include <QGuiApplication>
 #include <QLinearGradient>
 #include <QPaintEvent>
 #include <QPainter>
-#include <QScreen>
 #include <QWidget>
 
 namespace bare {
@@ -25,16 +23,5 @@ protected:
         painter.fillRect(event->rect(), gradient);
     }
 };
-
-inline void showCentred(QWidget *window) {
-    const QSize size(1280, 720);
-    window->resize(size);
-    if (const QScreen *screen = QGuiApplication::primaryScreen()) {
-        QRect frame(QPoint(), size);
-        frame.moveCenter(screen->availableGeometry().center());
-        window->move(frame.topLeft());
-    }
-    window->show();
-}
 
 } // namespace bare

@@ -114,7 +114,7 @@ double AppSubject::turns() const { return controller() ? controller()->value() :
 
 bool AppSubject::animating() const {
     const quillora::AnimationController *rotation = controller();
-    return rotation && rotation->isAnimating() && !rotation->ticker()->isMuted();
+    return rotation && rotation->isAnimating() && !rotation->ticker()->isPaused();
 }
 
 QList<QObject *> AppSubject::extraRoots() const {

@@ -1,6 +1,7 @@
 #include "app/my_website_launcher_app.h"
 #include "app/startup.h"
 #include "app/window_icon.h"
+#include "app/window_placement.h"
 #include "platform/debugger_output.h"
 #include "platform/first_frame.h"
 #include "platform/font_preload.h"
@@ -10,13 +11,10 @@
 
 #include <QApplication>
 #include <QLocale>
-#include <QScopeGuard>
 #include <QScreen>
 
 namespace quillora {
 namespace {
-
-constexpr QSize windowSize{1280, 720};
 
 // No exception ever unwinds into the event loop: whatever escapes an event handler is reported.
 class Application final : public QApplication {
@@ -35,42 +33,57 @@ public:
 
 } // namespace
 
-int runApp(const char *programName, const MyWebsiteLauncherApp &root) {
-    platform::attachParentConsole();
+void chooseMediaBackend() {
 #ifndef Q_OS_WIN
     // Qt 6.4's FFmpeg media backend crashes without an audio device; GStreamer plays to a null
     // sink instead. A backend that the user chose stays chosen.
     if (qEnvironmentVariableIsEmpty("QT_MEDIA_BACKEND"))
         qputenv("QT_MEDIA_BACKEND", "gstreamer");
 #endif
-    // Qt gets the program's name and nothing else: command-line arguments are never read.
-    int argc = 1;
-    char *argv[] = {const_cast<char *>(programName), nullptr};
-    Application app(argc, argv);
-    // Two things of the first frame can be made off the UI thread while it builds the window: the
-    // logo, decoded, and the font database that the title's text is looked up in. Both are done
-    // before the application object goes, however runApp is left.
+}
+
+FirstFramePreloads::FirstFramePreloads() {
     if (const QScreen *screen = QGuiApplication::primaryScreen())
         logo::preload(screen->devicePixelRatio());
-    const auto logoSettled = qScopeGuard([] { logo::finishPreload(); });
-    const std::unique_ptr<platform::BackgroundJob> fonts = platform::preloadFontDatabase();
+    fonts = platform::preloadFontDatabase();
+}
+
+FirstFramePreloads::~FirstFramePreloads() {
+    fonts.reset();
+    logo::finishPreload();
+}
+
+void setApplicationIdentity() {
     QGuiApplication::setApplicationDisplayName(QString::fromLatin1(MyWebsiteLauncherApp::title));
     // Ties the window to the installed desktop entry (Wayland uses it to find the icon).
     QGuiApplication::setDesktopFileName(QStringLiteral("quillora"));
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
-    theme::applyLightTheme(app);
-    // The icon is not part of the first frame: decoding and scaling it waits until that is up.
-    platform::afterFirstFrame(&app, [] { QApplication::setWindowIcon(applicationIcon()); });
+}
 
+void setWindowIconAfterFirstFrame(QObject *context) {
+    // The icon is not part of the first frame: decoding and scaling it waits until that is up.
+    platform::afterFirstFrame(context, [] { QApplication::setWindowIcon(applicationIcon()); });
+}
+
+std::unique_ptr<AppShell> showRootWindow(const MyWebsiteLauncherApp &root) {
     std::unique_ptr<AppShell> window = root.build();
     window->setAttribute(Qt::WA_DeleteOnClose, false);
-    window->resize(windowSize);
-    if (const QScreen *screen = QGuiApplication::primaryScreen()) {
-        QRect frame(QPoint(), windowSize);
-        frame.moveCenter(screen->availableGeometry().center());
-        window->move(frame.topLeft());
-    }
-    window->show();
+    showPlaced(window.get());
+    return window;
+}
+
+int runApp(const char *programName, const MyWebsiteLauncherApp &root) {
+    platform::attachParentConsole();
+    chooseMediaBackend();
+    // Qt gets the program's name and nothing else: command-line arguments are never read.
+    int argc = 1;
+    char *argv[] = {const_cast<char *>(programName), nullptr};
+    Application app(argc, argv);
+    const FirstFramePreloads preloads;
+    setApplicationIdentity();
+    theme::applyLightTheme(app);
+    setWindowIconAfterFirstFrame(&app);
+    std::unique_ptr<AppShell> window = showRootWindow(root);
     const int code = QApplication::exec();
     // The home screen is torn down before the application object goes.
     window.reset();

@@ -3,8 +3,15 @@
 // The start-up steps; main and the benchmarks run them through startApplication, and tests call
 // them one by one.
 
+#include "platform/background_job.h"
+
+#include <memory>
+
+class QObject;
+
 namespace quillora {
 
+class AppShell;
 class MyWebsiteLauncherApp;
 
 namespace detail {
@@ -12,8 +19,40 @@ namespace detail {
 void _setupLogging();
 } // namespace detail
 
-// Makes the application with only the program's name (arguments are never read), shows the root
-// view's window and runs the event loop. Returns the exit code.
+// The steps of runApp, in the order it takes them.
+
+// Outside Windows, has Qt Multimedia use GStreamer unless the environment already names a backend.
+// Runs before the application object is made, which reads the choice.
+void chooseMediaBackend();
+
+// Two things of the first frame are made off the UI thread while it builds the window: the logo,
+// decoded for the primary screen, and the font database that the title's text is looked up in.
+// Made once the application object is; both are finished when this goes, before the application
+// object does.
+class FirstFramePreloads {
+public:
+    FirstFramePreloads();
+    ~FirstFramePreloads();
+    FirstFramePreloads(const FirstFramePreloads &) = delete;
+    FirstFramePreloads &operator=(const FirstFramePreloads &) = delete;
+
+private:
+    std::unique_ptr<platform::BackgroundJob> fonts;
+};
+
+// The application's display name (the title), its desktop entry's name and its locale (US English).
+void setApplicationIdentity();
+
+// Sets the window icon once the first frame is out; nothing happens if context goes first.
+void setWindowIconAfterFirstFrame(QObject *context);
+
+// Builds the root view's window, sizes and places it (showPlaced in window_placement.h) and shows
+// it. The caller keeps it past the event loop and deletes it before the application object.
+std::unique_ptr<AppShell> showRootWindow(const MyWebsiteLauncherApp &root);
+
+// The whole of it: the console, the media backend, the application made with only the program's
+// name (arguments are never read), the preloads, the identity, the theme, the icon, the root
+// view's window, then the event loop. Returns the exit code.
 int runApp(const char *programName, const MyWebsiteLauncherApp &root);
 
 // The whole start of the program: the desktop plug-ins are registered before main (a program that

@@ -6,8 +6,8 @@
 
 namespace quillora {
 
-// Calls back once per displayed frame with the time since it was started. A muted ticker keeps
-// its place in time but neither ticks nor wakes the process; unmuting resumes from where it was.
+// Calls back once per displayed frame with the time since it was started. A paused ticker keeps
+// its place in time but neither ticks nor wakes the process; it resumes from where it was.
 class FrameTicker : public QObject {
     Q_OBJECT
 public:
@@ -17,22 +17,22 @@ public:
     virtual void stop() = 0;
     virtual bool isActive() const = 0;
 
-    bool isMuted() const { return muted; }
-    void setMuted(bool value) {
-        if (muted == value)
+    bool isPaused() const { return paused; }
+    void setPaused(bool value) {
+        if (paused == value)
             return;
-        muted = value;
-        mutedChanged(value);
+        paused = value;
+        pausedChanged(value);
     }
 
 signals:
     void tick(std::chrono::milliseconds elapsed);
 
 protected:
-    virtual void mutedChanged(bool muted) = 0;
+    virtual void pausedChanged(bool paused) = 0;
 
 private:
-    bool muted = false;
+    bool paused = false;
 };
 
 } // namespace quillora

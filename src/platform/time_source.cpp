@@ -31,17 +31,17 @@ public:
     void start() override {
         clock->stop();
         clock->start();
-        if (isMuted())
+        if (isPaused())
             clock->pause();
     }
     void stop() override { clock->stop(); }
     bool isActive() const override { return clock->state() != QAbstractAnimation::Stopped; }
 
 protected:
-    void mutedChanged(bool muted) override {
-        if (muted && clock->state() == QAbstractAnimation::Running)
+    void pausedChanged(bool paused) override {
+        if (paused && clock->state() == QAbstractAnimation::Running)
             clock->pause();
-        else if (!muted && clock->state() == QAbstractAnimation::Paused)
+        else if (!paused && clock->state() == QAbstractAnimation::Paused)
             clock->resume();
     }
 

@@ -30,15 +30,10 @@ void ScreenState::addPostFrameCallback(std::function<void()> callback) {
 std::unique_ptr<FrameTicker> ScreenState::createTicker() {
     Q_ASSERT_X(!ticker, "ScreenState::createTicker", "a screen state hands out one ticker");
     auto made = TimeSource::current().createTicker();
-    made->setMuted(!tickerEnabled);
     ticker = made.get();
+    if (host)
+        host->applyTickerState();
     return made;
-}
-
-void ScreenState::setTickerModeEnabled(bool enabled) {
-    tickerEnabled = enabled;
-    if (ticker)
-        ticker->setMuted(!enabled);
 }
 
 ScreenHost::ScreenHost(std::unique_ptr<ScreenState> state, QWidget *parent)
@@ -103,7 +98,7 @@ bool ScreenHost::eventFilter(QObject *watched, QEvent *event) {
         postFrameScheduled = true;
         QMetaObject::invokeMethod(this, &ScreenHost::runPostFrameCallbacks, Qt::QueuedConnection);
     } else if (watched == window()->windowHandle() && event->type() == QEvent::Expose) {
-        updateTickerMode();
+        updateWindowVisible();
     }
     return QWidget::eventFilter(watched, event);
 }
@@ -130,26 +125,35 @@ void ScreenHost::showEvent(QShowEvent *event) {
         window()->windowHandle()->installEventFilter(this);
         windowFilterInstalled = true;
     }
-    updateTickerMode();
+    updateWindowVisible();
 }
 
 void ScreenHost::hideEvent(QHideEvent *event) {
     QWidget::hideEvent(event);
-    updateTickerMode();
+    updateWindowVisible();
 }
 
 void ScreenHost::changeEvent(QEvent *event) {
     QWidget::changeEvent(event);
     if (event->type() == QEvent::WindowStateChange)
-        updateTickerMode();
+        updateWindowVisible();
 }
 
-void ScreenHost::updateTickerMode() {
-    // Animations pause while nobody can see them: hidden, minimised or not exposed.
+void ScreenHost::updateWindowVisible() {
     QWindow *handle = window()->windowHandle();
-    const bool visible = isVisible() && !window()->isMinimized() && (!handle || handle->isExposed());
-    if (screenState && screenState->mounted())
-        screenState->setTickerModeEnabled(visible);
+    windowIsVisible = isVisible() && !window()->isMinimized() && (!handle || handle->isExposed());
+    applyTickerState();
+}
+
+bool ScreenHost::tickerRuns() const {
+    // Animations pause while nobody can see them: hidden, minimised or not exposed.
+    return windowIsVisible;
+}
+
+void ScreenHost::applyTickerState() {
+    // An unmounted state's ticker is left as it was: the screen has left for good.
+    if (screenState && screenState->mounted() && screenState->ticker)
+        screenState->ticker->setPaused(!tickerRuns());
 }
 
 } // namespace quillora

@@ -32,10 +32,9 @@ public:
     // Runs callback once, after the next frame has been drawn.
     void addPostFrameCallback(std::function<void()> callback);
 
-    // Hands out this state's one frame ticker. It is muted while the host says animations are off
-    // (the window is hidden or minimised).
+    // Hands out this state's one frame ticker. The host pauses it while its window cannot be seen
+    // (ScreenHost::windowVisible) and resumes it from where it was; the state has no say in that.
     std::unique_ptr<FrameTicker> createTicker();
-    void setTickerModeEnabled(bool enabled);
 
 protected:
     virtual void initState() {}
@@ -46,11 +45,11 @@ private:
     friend class ScreenHost;
     ScreenHost *host = nullptr;
     QPointer<FrameTicker> ticker;
-    bool tickerEnabled = true;
 };
 
 // Shows one screen: keeps its state object, installs each page that build() returns (the old one
-// is discarded whole) and tells the state when frames have been drawn.
+// is discarded whole), tells the state when frames have been drawn, and runs the state's ticker
+// only while the window can be seen.
 class ScreenHost : public QWidget {
     Q_OBJECT
 public:
@@ -61,6 +60,9 @@ public:
     QWidget *page() const { return currentPage.data(); }
     // Takes the screen out of the view tree: the state's dispose() runs and it stays unmounted.
     void unmount();
+    // Whether the window can be seen: shown, not minimised and exposed. The host keeps it up to
+    // date from the window's events; before the window is first shown it counts as visible.
+    bool windowVisible() const { return windowIsVisible; }
 
 signals:
     // A page from build() is in place: the benchmarks use it to see the splash end.
@@ -78,7 +80,12 @@ private:
     void rebuild();
     void scheduleRebuild();
     void runPostFrameCallbacks();
-    void updateTickerMode();
+    void updateWindowVisible();
+    // Every input that decides whether the ticker runs meets here. Today that is windowVisible
+    // alone; a desktop's "no animations" setting, once it is read, is an input of its own beside it
+    // (it does not overwrite windowVisible).
+    bool tickerRuns() const;
+    void applyTickerState();
 
     std::unique_ptr<ScreenState> screenState;
     QPointer<QWidget> currentPage;
@@ -86,6 +93,7 @@ private:
     bool rebuildScheduled = false;
     bool postFrameScheduled = false;
     bool windowFilterInstalled = false;
+    bool windowIsVisible = true;
 };
 
 } // namespace quillora

@@ -6,6 +6,7 @@
 // not here must fail a test.
 
 #include <QRgb>
+#include <QSize>
 
 #include <chrono>
 
@@ -13,6 +14,7 @@ namespace quillora::design {
 
 // The application shell and its theme.
 inline constexpr auto appTitle = "My Website";
+inline constexpr QSize windowSize{1280, 720}; // the content, without the desktop's frame
 inline constexpr QRgb teal50 = 0xFFE0F2F1;
 inline constexpr QRgb teal200 = 0xFF80CBC4;
 inline constexpr QRgb teal400 = 0xFF26A69A;
@@ -77,6 +79,17 @@ inline constexpr double labelLetterSpacing = 1.2;
 inline constexpr auto websiteUrl = "https://www.quillora.com"; // the implementer's choice
 inline constexpr auto failureMessage = "Could not open the website";
 inline constexpr std::chrono::milliseconds failureDisplayTime{4000};
+
+// The message host's bar, as the toolkit's defaults give it (the failure message sets none of them):
+// a dark full-width bar at the bottom of the page that slides up into view.
+namespace message {
+inline constexpr int height = 48;
+inline constexpr int sidePadding = 16; // from the bar's left edge to its text
+inline constexpr QRgb background = 0xFF323232;
+inline constexpr QRgb foreground = 0xDEFFFFFF;         // white at 87 %
+inline constexpr std::chrono::milliseconds slide{250}; // in, and again out
+inline constexpr std::chrono::milliseconds defaultDisplayTime{4000};
+} // namespace message
 
 // The Gaussian sigma of a shadow's blur radius, as Material converts it.
 constexpr double blurSigma(double blurRadius) { return blurRadius > 0 ? blurRadius * 0.57735 + 0.5 : 0.0; }

@@ -18,14 +18,14 @@ public:
     bool isActive() const override { return active; }
 
     void advance(std::chrono::milliseconds by) {
-        if (!active || isMuted())
+        if (!active || isPaused())
             return;
         elapsed += by;
         emit tick(elapsed);
     }
 
 protected:
-    void mutedChanged(bool) override {}
+    void pausedChanged(bool) override {}
 
 private:
     FakeTimeSource *source;

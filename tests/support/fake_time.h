@@ -20,7 +20,7 @@ public:
     void singleShot(std::chrono::milliseconds delay, QObject *context, std::function<void()> callback) override;
     std::unique_ptr<FrameTicker> createTicker() override;
 
-    // Moves time forward, firing due timers in order and ticking running, unmuted tickers once per
+    // Moves time forward, firing due timers in order and ticking running, unpaused tickers once per
     // frame of frameInterval.
     void advance(std::chrono::milliseconds by, std::chrono::milliseconds frameInterval = std::chrono::milliseconds(16));
 
