@@ -84,7 +84,7 @@ echo "wrote $here/Logo.png"
 # --------------------------------------------------------------- icons ----
 # Cut from the logo so they never drift from it: the hicolor icons that
 # Linux desktops and software centres show for the installed launcher, one
-# per size they look up (48 px at least, the theme specification says), and
+# per size they look up (desktops need 48 px at least), and
 # the Windows executable's icon with every size Explorer and the task bar
 # ask for (the 256 px entry is stored as PNG, the smaller ones as 32-bit
 # bitmaps with alpha).
