@@ -9,7 +9,7 @@
 #include <QStringList>
 #include <QTest>
 
-using namespace quillora::platform;
+using namespace quillora;
 
 namespace {
 

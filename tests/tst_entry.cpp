@@ -95,7 +95,7 @@ void applicationMade() {
         QPalette dark(QColor(0x30, 0x30, 0x30), QColor(0x20, 0x20, 0x20));
         QApplication::setPalette(dark);
     }
-    platform::afterFirstFrame(QCoreApplication::instance(), &afterFirstFrame);
+    quillora::afterFirstFrame(QCoreApplication::instance(), &afterFirstFrame);
 }
 Q_COREAPP_STARTUP_FUNCTION(applicationMade)
 

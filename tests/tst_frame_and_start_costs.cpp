@@ -29,9 +29,9 @@ private slots:
     void workWaitsForTheFirstFrame() {
         int ran = 0;
         QObject context;
-        platform::afterFirstFrame(&context, [&] { ++ran; });
+        afterFirstFrame(&context, [&] { ++ran; });
         auto *gone = new QObject;
-        platform::afterFirstFrame(gone, [&] { ran += 100; });
+        afterFirstFrame(gone, [&] { ran += 100; });
         delete gone;
         QCoreApplication::processEvents();
         QCOMPARE(ran, 0);
@@ -42,7 +42,7 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         QTRY_COMPARE(ran, 1);
         // Once the first frame is out, work runs on the next turn of the event loop.
-        platform::afterFirstFrame(&context, [&] { ++ran; });
+        afterFirstFrame(&context, [&] { ++ran; });
         QCOMPARE(ran, 1);
         QTRY_COMPARE(ran, 2);
     }

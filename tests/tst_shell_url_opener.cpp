@@ -43,7 +43,7 @@ private slots:
         QCoreApplication app(argc, argv);
         ConsoleCapture console;
         std::wstring asked;
-        auto opener = platform::makeShellUrlOpener([&](const std::wstring &url, unsigned long *error) {
+        auto opener = makeShellUrlOpener([&](const std::wstring &url, unsigned long *error) {
             asked = url;
             if (!accepted)
                 *error = 1155; // ERROR_NO_ASSOCIATION
@@ -62,7 +62,7 @@ private slots:
         ConsoleCapture console;
         std::atomic<bool> release = false;
         std::atomic<bool> called = false;
-        auto opener = platform::makeShellUrlOpener([&](const std::wstring &, unsigned long *) {
+        auto opener = makeShellUrlOpener([&](const std::wstring &, unsigned long *) {
             called = true;
             while (!release)
                 QThread::msleep(5);

@@ -45,7 +45,7 @@ void chooseMediaBackend() {
 FirstFramePreloads::FirstFramePreloads() {
     if (const QScreen *screen = QGuiApplication::primaryScreen())
         logo::preload(screen->devicePixelRatio());
-    fonts = platform::preloadFontDatabase();
+    fonts = preloadFontDatabase();
 }
 
 FirstFramePreloads::~FirstFramePreloads() {
@@ -62,7 +62,7 @@ void setApplicationIdentity() {
 
 void setWindowIconAfterFirstFrame(QObject *context) {
     // The icon is not part of the first frame: decoding and scaling it waits until that is up.
-    platform::afterFirstFrame(context, [] { QApplication::setWindowIcon(applicationIcon()); });
+    afterFirstFrame(context, [] { QApplication::setWindowIcon(applicationIcon()); });
 }
 
 std::unique_ptr<AppShell> showRootWindow(const MyWebsiteLauncherApp &root) {
@@ -73,7 +73,7 @@ std::unique_ptr<AppShell> showRootWindow(const MyWebsiteLauncherApp &root) {
 }
 
 int runApp(const char *programName, const MyWebsiteLauncherApp &root) {
-    platform::attachParentConsole();
+    attachParentConsole();
     chooseMediaBackend();
     // Qt gets the program's name and nothing else: command-line arguments are never read.
     int argc = 1;

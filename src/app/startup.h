@@ -37,7 +37,7 @@ public:
     FirstFramePreloads &operator=(const FirstFramePreloads &) = delete;
 
 private:
-    std::unique_ptr<platform::BackgroundJob> fonts;
+    std::unique_ptr<BackgroundJob> fonts;
 };
 
 // The application's display name (the title), its desktop entry's name and its locale (US English).

@@ -2,7 +2,7 @@
 
 #include <QThread>
 
-namespace quillora::platform {
+namespace quillora {
 
 BackgroundJob::BackgroundJob(std::function<void()> work) : thread(QThread::create(std::move(work))) { thread->start(); }
 
@@ -10,4 +10,4 @@ BackgroundJob::~BackgroundJob() { wait(); }
 
 void BackgroundJob::wait() { thread->wait(); }
 
-} // namespace quillora::platform
+} // namespace quillora

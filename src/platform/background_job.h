@@ -5,7 +5,7 @@
 
 class QThread;
 
-namespace quillora::platform {
+namespace quillora {
 
 // Runs one function on a thread of its own, started at once. wait() blocks until it is done, and
 // so does the job's destructor: a job never outlives its owner.
@@ -26,4 +26,4 @@ private:
     std::unique_ptr<QThread> thread;
 };
 
-} // namespace quillora::platform
+} // namespace quillora

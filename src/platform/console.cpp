@@ -10,7 +10,7 @@ namespace {
 void writeLine(std::FILE *stream, const QString &line) {
     // The first line may come before main (a failed plug-in registration): the console is attached
     // here, once, rather than only when the application starts.
-    static const bool attached = (platform::attachParentConsole(), true);
+    static const bool attached = (attachParentConsole(), true);
     static_cast<void>(attached);
     const QByteArray bytes = line.toUtf8();
     std::fwrite(bytes.constData(), 1, static_cast<size_t>(bytes.size()), stream);
@@ -23,12 +23,12 @@ void writeLine(std::FILE *stream, const QString &line) {
 // no console, and a debugger (or DebugView) is then the only place where its lines are seen.
 void writePrintLine(const QString &line) {
     writeLine(stdout, line);
-    platform::writeDebuggerLine(line.toStdWString());
+    writeDebuggerLine(line.toStdWString());
 }
 
 void writeDebugLine(const QString &line) {
     writeLine(stderr, line);
-    platform::writeDebuggerLine(line.toStdWString());
+    writeDebuggerLine(line.toStdWString());
 }
 
 LineWriter &debugPrintSlot() {

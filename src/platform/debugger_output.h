@@ -2,7 +2,7 @@
 
 #include <string>
 
-namespace quillora::platform {
+namespace quillora {
 
 // Hands one line to the platform debugger's output (OutputDebugString on Windows); a no-op where
 // there is no such channel. Kept free of Qt so the Windows side compiles on its own.
@@ -12,4 +12,4 @@ void writeDebuggerLine(const std::wstring &line);
 // error reach it even though the executable is a GUI program. A no-op elsewhere.
 void attachParentConsole();
 
-} // namespace quillora::platform
+} // namespace quillora

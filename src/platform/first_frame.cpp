@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-namespace quillora::platform {
+namespace quillora {
 namespace {
 
 void runSoon(QObject *context, std::function<void()> callback) {
@@ -59,4 +59,4 @@ void afterFirstFrame(QObject *context, std::function<void()> callback) {
         watch->waiting.emplace_back(context, std::move(callback));
 }
 
-} // namespace quillora::platform
+} // namespace quillora

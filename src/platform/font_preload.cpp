@@ -3,7 +3,7 @@
 #include <QFontDatabase>
 #include <QStringList>
 
-namespace quillora::platform {
+namespace quillora {
 
 std::unique_ptr<BackgroundJob> preloadFontDatabase() {
     // QFontDatabase is thread-safe: the UI thread's first font lookup waits for this one if it
@@ -11,4 +11,4 @@ std::unique_ptr<BackgroundJob> preloadFontDatabase() {
     return std::make_unique<BackgroundJob>([] { static_cast<void>(QFontDatabase::families()); });
 }
 
-} // namespace quillora::platform
+} // namespace quillora

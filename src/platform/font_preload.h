@@ -4,7 +4,7 @@
 
 #include <memory>
 
-namespace quillora::platform {
+namespace quillora {
 
 // Loads the system's font database on a worker thread, so that the first text painted on the UI
 // thread finds it ready instead of reading the font configuration itself. Needs the
@@ -12,4 +12,4 @@ namespace quillora::platform {
 // under way.
 [[nodiscard]] std::unique_ptr<BackgroundJob> preloadFontDatabase();
 
-} // namespace quillora::platform
+} // namespace quillora

@@ -56,7 +56,7 @@ QtAudioPlayer::QtAudioPlayer(QString assetFolder) : assets(std::move(assetFolder
     // Loading the media backend takes tens of milliseconds of the UI thread: it starts once the
     // window's first frame is up, so it never holds that frame back. A play() before then prepares
     // at once.
-    platform::afterFirstFrame(this, [this] { prepareNativePlayer(); });
+    afterFirstFrame(this, [this] { prepareNativePlayer(); });
 }
 
 QtAudioPlayer::~QtAudioPlayer() = default;
@@ -64,7 +64,7 @@ QtAudioPlayer::~QtAudioPlayer() = default;
 void QtAudioPlayer::prepareNativePlayer() {
     // Without the backend's system libraries, making the native player can fail inside Qt; play()
     // says what is missing instead.
-    if (player || isReleased() || !platform::audioBackendAvailable())
+    if (player || isReleased() || !audioBackendAvailable())
         return;
     player = new QMediaPlayer(this);
     output = new QAudioOutput(this);
@@ -108,7 +108,7 @@ QString QtAudioPlayer::cachedCopy(const QString &assetFolder, const QString &ass
 QCoro::Task<> QtAudioPlayer::play(QString assetName) {
     if (isReleased())
         throw PlatformError(QStringLiteral("the audio player has been released"));
-    if (QString why; !platform::audioBackendAvailable(&why))
+    if (QString why; !audioBackendAvailable(&why))
         throw PlatformError(why);
     const QString path = cachedCopy(assets, assetName);
     prepareNativePlayer();
@@ -120,7 +120,7 @@ QCoro::Task<> QtAudioPlayer::play(QString assetName) {
     step = Step::Preparing;
     QString unopened;
     try {
-        platform::setPlayerSource(*player, path);
+        setPlayerSource(*player, path);
     } catch (const PlatformError &error) {
         unopened = error.message();
     }

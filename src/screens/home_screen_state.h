@@ -36,6 +36,8 @@ protected:
 private:
     friend class quillora::HomeScreenStateView;
 
+    // The underscore names are the screen's published member names, kept as they stand so that
+    // its description and the code say the same; no other class uses the prefix.
     QCoro::Task<> _startSplashSequence();
     void _endSplash();
     QCoro::Task<> _launchWebsite();

@@ -60,7 +60,7 @@ std::optional<Decoded> &cache() {
 
 // A decode started by preload(), not yet taken: the job, and where it puts what it read.
 struct Pending {
-    std::unique_ptr<platform::BackgroundJob> job;
+    std::unique_ptr<BackgroundJob> job;
     std::shared_ptr<Loaded> loaded;
 
     bool valid() const { return job != nullptr; }
@@ -180,7 +180,7 @@ void preload(qreal ratio) {
     auto loaded = std::make_shared<Loaded>();
     pending().loaded = loaded;
     pending().job =
-        std::make_unique<platform::BackgroundJob>([loaded, key = sourceKey(), ratio] { *loaded = load(key, ratio); });
+        std::make_unique<BackgroundJob>([loaded, key = sourceKey(), ratio] { *loaded = load(key, ratio); });
 }
 
 void finishPreload() {

@@ -3,7 +3,7 @@
 #include <QLibrary>
 #include <QStringList>
 
-namespace quillora::platform {
+namespace quillora {
 namespace {
 
 // The GStreamer elements that Qt's player builds its pipeline from, whether or not the sound needs
@@ -81,4 +81,4 @@ bool audioBackendAvailable(QString *why) {
     return false;
 }
 
-} // namespace quillora::platform
+} // namespace quillora

@@ -3,10 +3,10 @@
 #include <QMediaPlayer>
 #include <QUrl>
 
-namespace quillora::platform {
+namespace quillora {
 
 // GStreamer opens the copy by its file: URL. Handed an open device instead, Qt 6.4's GStreamer
 // backend crashed when the player was destroyed.
 void setPlayerSource(QMediaPlayer &player, const QString &path) { player.setSource(QUrl::fromLocalFile(path)); }
 
-} // namespace quillora::platform
+} // namespace quillora

@@ -2,7 +2,7 @@
 
 #include "platform/windows/media_foundation.h"
 
-namespace quillora::platform {
+namespace quillora {
 
 bool audioBackendAvailable(QString *why) {
     std::wstring reason;
@@ -15,4 +15,4 @@ bool audioBackendAvailable(QString *why) {
     return false;
 }
 
-} // namespace quillora::platform
+} // namespace quillora

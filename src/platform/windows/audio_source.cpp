@@ -7,7 +7,7 @@
 #include <QMediaPlayer>
 #include <QUrl>
 
-namespace quillora::platform {
+namespace quillora {
 
 // Media Foundation reads the copy through an open file rather than its file: URL. For a local
 // file: URL Qt 6.4 rebuilds the playback topology on the first play(), and Wine's Media Foundation
@@ -29,4 +29,4 @@ void setPlayerSource(QMediaPlayer &player, const QString &path) {
     player.setSourceDevice(file, QUrl(QStringLiteral("quillora:") + QFileInfo(path).fileName()));
 }
 
-} // namespace quillora::platform
+} // namespace quillora

@@ -1,6 +1,6 @@
 #include "platform/windows/console_attach.h"
 
-namespace quillora::platform {
+namespace quillora {
 
 void attachParentConsole(ConsoleSystem &system) {
     const bool outputRedirected = system.redirected(StdStream::Output);
@@ -16,4 +16,4 @@ void attachParentConsole(ConsoleSystem &system) {
     system.useUtf8WhileRunning();
 }
 
-} // namespace quillora::platform
+} // namespace quillora

@@ -1,6 +1,6 @@
 #pragma once
 
-namespace quillora::platform {
+namespace quillora {
 
 enum class StdStream { Output, Error };
 
@@ -25,4 +25,4 @@ public:
 // sent.
 void attachParentConsole(ConsoleSystem &system);
 
-} // namespace quillora::platform
+} // namespace quillora

@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <utility>
 
-namespace quillora::platform {
+namespace quillora {
 namespace {
 
 // The console is the parent's, so its own code page is put back when we exit.
@@ -66,4 +66,4 @@ void attachParentConsole() {
     attachParentConsole(system);
 }
 
-} // namespace quillora::platform
+} // namespace quillora

@@ -55,7 +55,7 @@ public:
 // waited for: the application exits without it when the shell is slow.
 class ShellUrlOpener final : public UrlOpener {
 public:
-    explicit ShellUrlOpener(platform::ShellOpenFunction shellOpen) : shell(std::move(shellOpen)) {}
+    explicit ShellUrlOpener(ShellOpenFunction shellOpen) : shell(std::move(shellOpen)) {}
 
     QCoro::Task<std::optional<bool>> launch(QString url) override {
         auto *port = new AnswerPort(QCoreApplication::instance(), url);
@@ -85,20 +85,18 @@ public:
     }
 
 private:
-    const platform::ShellOpenFunction shell;
+    const ShellOpenFunction shell;
 };
 
 } // namespace
 
-namespace platform {
 std::unique_ptr<UrlOpener> makeShellUrlOpener(ShellOpenFunction shell) {
     return std::make_unique<ShellUrlOpener>(std::move(shell));
 }
-} // namespace platform
 
 std::unique_ptr<UrlOpener> makeDesktopUrlOpener() {
-    return platform::makeShellUrlOpener(
-        [](const std::wstring &url, unsigned long *error) { return platform::shellOpen(url, error); });
+    return makeShellUrlOpener(
+        [](const std::wstring &url, unsigned long *error) { return shellOpen(url, error); });
 }
 
 } // namespace quillora

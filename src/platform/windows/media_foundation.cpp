@@ -2,7 +2,7 @@
 
 #include "platform/windows/win32.h"
 
-namespace quillora::platform {
+namespace quillora {
 namespace {
 
 struct Probe {
@@ -54,4 +54,4 @@ bool mediaFoundationAvailable(std::wstring *reason) {
     return probe.available;
 }
 
-} // namespace quillora::platform
+} // namespace quillora

@@ -2,7 +2,7 @@
 
 #include <string>
 
-namespace quillora::platform {
+namespace quillora {
 
 // Whether Media Foundation, which Qt's Windows media backends play sound through, can be loaded.
 // Windows N editions and some Server installations ship without it. The answer is worked out once
@@ -10,4 +10,4 @@ namespace quillora::platform {
 // of Qt so that it compiles, and can be checked, on its own.
 bool mediaFoundationAvailable(std::wstring *reason = nullptr);
 
-} // namespace quillora::platform
+} // namespace quillora

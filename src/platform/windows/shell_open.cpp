@@ -5,7 +5,7 @@
 #include <objbase.h>
 #include <shellapi.h>
 
-namespace quillora::platform {
+namespace quillora {
 namespace {
 
 // Shell extensions that handle the request may need COM, in a single-threaded apartment and
@@ -42,4 +42,4 @@ bool shellOpen(const std::wstring &url, unsigned long *lastError) {
     return opened;
 }
 
-} // namespace quillora::platform
+} // namespace quillora

@@ -2,7 +2,7 @@
 
 #include <string>
 
-namespace quillora::platform {
+namespace quillora {
 
 // Asks the Windows shell to open url with its "open" verb (the user's default browser for a web
 // address). Blocks until the shell has handed it over, so call it off the UI thread. Initialises
@@ -10,4 +10,4 @@ namespace quillora::platform {
 // failure, lastError (when given) receives the Win32 error code. Kept free of Qt.
 bool shellOpen(const std::wstring &url, unsigned long *lastError = nullptr);
 
-} // namespace quillora::platform
+} // namespace quillora

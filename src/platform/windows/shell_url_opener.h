@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-namespace quillora::platform {
+namespace quillora {
 
 // How the opener asks the shell to open an address: shellOpen, or a stand-in in tests. Called
 // on a worker thread; returns whether the shell accepted, and sets the Win32 error when not.
@@ -15,4 +15,4 @@ using ShellOpenFunction = std::function<bool(const std::wstring &url, unsigned l
 // The Windows URL opener over the given shell call.
 std::unique_ptr<UrlOpener> makeShellUrlOpener(ShellOpenFunction shell);
 
-} // namespace quillora::platform
+} // namespace quillora
