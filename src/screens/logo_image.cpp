@@ -179,8 +179,7 @@ void preload(qreal ratio) {
         return;
     auto loaded = std::make_shared<Loaded>();
     pending().loaded = loaded;
-    pending().job =
-        std::make_unique<BackgroundJob>([loaded, key = sourceKey(), ratio] { *loaded = load(key, ratio); });
+    pending().job = std::make_unique<BackgroundJob>([loaded, key = sourceKey(), ratio] { *loaded = load(key, ratio); });
 }
 
 void finishPreload() {

@@ -95,8 +95,7 @@ std::unique_ptr<UrlOpener> makeShellUrlOpener(ShellOpenFunction shell) {
 }
 
 std::unique_ptr<UrlOpener> makeDesktopUrlOpener() {
-    return makeShellUrlOpener(
-        [](const std::wstring &url, unsigned long *error) { return shellOpen(url, error); });
+    return makeShellUrlOpener([](const std::wstring &url, unsigned long *error) { return shellOpen(url, error); });
 }
 
 } // namespace quillora
