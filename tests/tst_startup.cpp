@@ -52,9 +52,7 @@ private slots:
         const bool fails[] = {pathFails, openerFails};
         for (size_t i = 0; i < plugins.size(); ++i) {
             if (fails[i])
-                plugins[i].install = [i] {
-                    throw PlatformError(QStringLiteral("no desktop session %1").arg(i));
-                };
+                plugins[i].install = [i] { throw PlatformError(QStringLiteral("no desktop session %1").arg(i)); };
         }
         registerEach(plugins);
 
@@ -96,7 +94,8 @@ private slots:
         static const bool setUp = (detail::_setupLogging(), true);
         Q_UNUSED(setUp);
         ConsoleCapture console;
-        logging::Logger::root().log(logging::Level{QStringLiteral("CUSTOM"), value}, QStringLiteral("hello %1").arg(value));
+        logging::Logger::root().log(logging::Level{QStringLiteral("CUSTOM"), value},
+                                    QStringLiteral("hello %1").arg(value));
         QCOMPARE(console.debug.size(), 1);
         QVERIFY(console.debug.first().contains(QStringLiteral("hello %1").arg(value)));
         QVERIFY(console.debug.first().contains("CUSTOM"));
