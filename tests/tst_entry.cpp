@@ -11,11 +11,11 @@
 #undef main
 
 #include "app/app_shell.h"
-#include "platform/console.h"
 #include "platform/first_frame.h"
 #include "platform/logging.h"
 #include "platform/path_service.h"
 #include "platform/url_opener.h"
+#include "support/console_capture.h"
 #include "support/design.h"
 #include "support/wine.h"
 
@@ -47,11 +47,9 @@ void report(const QString &key, bool value) { report(key, QString::number(value 
 
 // Whether a record written now reaches the debug console.
 bool recordReachesTheConsole() {
-    QStringList lines;
-    console::setDebugPrint([&lines](const QString &line) { lines << line; });
+    quillora::testing::ConsoleCapture capture;
     logging::Logger::root().log(logging::levels::Finest, QStringLiteral("probe"));
-    console::setDebugPrint({});
-    return lines.size() == 1 && lines.first().contains(QStringLiteral("probe"));
+    return capture.debug.size() == 1 && capture.debug.first().contains(QStringLiteral("probe"));
 }
 
 QColor paletteColour(QPalette::ColorRole role) { return QApplication::palette().color(QPalette::Active, role); }

@@ -113,13 +113,17 @@ private slots:
         QVERIFY(console.debug[1].endsWith("second"));
     }
 
-    // The listener looks the debug-print routine up per record, not when it subscribed.
+    // The listener looks the console's output up per record, not when it subscribed.
     void aReplacedDebugPrintIsUsed() {
-        QStringList mine;
-        console::setDebugPrint([&mine](const QString &line) { mine << line; });
-        logging::Logger::root().log(logging::levels::Warning, "to the new routine");
-        console::setDebugPrint({});
-        QCOMPARE(mine.size(), 1);
+        ConsoleCapture outer;
+        {
+            ConsoleCapture inner;
+            logging::Logger::root().log(logging::levels::Warning, "to the new output");
+            QCOMPARE(inner.debug.size(), 1);
+        }
+        logging::Logger::root().log(logging::levels::Warning, "back to the one before");
+        QCOMPARE(outer.debug.size(), 1);
+        QVERIFY(outer.debug.first().endsWith("back to the one before"));
     }
 
     void levelsCompareByValue() {

@@ -1,11 +1,11 @@
 #pragma once
 
+#include "platform/service_slot.h"
+
 #include <QObject>
 #include <QString>
 
 #include <QCoro/QCoroTask>
-
-#include <functional>
 
 namespace quillora {
 
@@ -45,11 +45,18 @@ private:
     bool streamClosed = false;
 };
 
-using AudioPlayerFactory = std::function<AudioPlayer *()>;
+// Makes the players that createAudioPlayer() hands out.
+class AudioPlayerFactory {
+public:
+    virtual ~AudioPlayerFactory() = default;
+    virtual AudioPlayer *create() = 0;
+};
 
-// Makes a player with the current factory: the Qt Multimedia player unless a test replaced it.
+// Empty in the launcher: createAudioPlayer() then makes the Qt Multimedia player.
+using AudioPlayerFactorySlot = ServiceSlot<AudioPlayerFactory>;
+
+// A player from the factory in AudioPlayerFactorySlot, or the Qt Multimedia player while the slot
+// is empty.
 AudioPlayer *createAudioPlayer();
-// An empty factory restores the Qt Multimedia player.
-void setAudioPlayerFactory(AudioPlayerFactory factory);
 
 } // namespace quillora

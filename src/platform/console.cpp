@@ -31,34 +31,20 @@ void writeDebugLine(const QString &line) {
     writeDebuggerLine(line.toStdWString());
 }
 
-LineWriter &debugPrintSlot() {
-    static LineWriter writer;
-    return writer;
-}
-
-LineWriter &printSlot() {
-    static LineWriter writer;
-    return writer;
-}
-
 } // namespace
 
 void print(const QString &line) {
-    if (const LineWriter &writer = printSlot())
-        writer(line);
+    if (ConsoleOutput *output = ConsoleOutputSlot::current())
+        output->print(line);
     else
         writePrintLine(line);
 }
 
 void debugPrint(const QString &line) {
-    if (const LineWriter &writer = debugPrintSlot())
-        writer(line);
+    if (ConsoleOutput *output = ConsoleOutputSlot::current())
+        output->debugPrint(line);
     else
         writeDebugLine(line);
 }
-
-void setDebugPrint(LineWriter writer) { debugPrintSlot() = std::move(writer); }
-
-void setPrint(LineWriter writer) { printSlot() = std::move(writer); }
 
 } // namespace quillora::console

@@ -1,25 +1,32 @@
 #pragma once
 
+#include "platform/service_slot.h"
+
 #include <QString>
 
-#include <functional>
+namespace quillora {
+
+// Where the two prints go. The slot is empty in the launcher, which then writes to its own
+// streams; tests put a capture there.
+class ConsoleOutput {
+public:
+    virtual ~ConsoleOutput() = default;
+    virtual void print(const QString &line) = 0;
+    virtual void debugPrint(const QString &line) = 0;
+};
+
+using ConsoleOutputSlot = ServiceSlot<ConsoleOutput>;
+
+} // namespace quillora
 
 namespace quillora::console {
 
-using LineWriter = std::function<void(const QString &line)>;
-
-// The plain print: one line to standard output (and, on Windows, also to the debugger).
+// The plain print: one line to standard output (and, on Windows, also to the debugger), unless
+// ConsoleOutputSlot holds another output.
 void print(const QString &line);
 
-// The debug print: one line through the current debug-print routine, looked up at each call.
+// The debug print: one line to standard error (and, on Windows, also to the debugger), unless
+// ConsoleOutputSlot holds another output. The slot is looked up at each call.
 void debugPrint(const QString &line);
-
-// Replaces the process-wide debug-print routine; an empty writer restores the default, which
-// writes to standard error (and, on Windows, also to the debugger).
-void setDebugPrint(LineWriter writer);
-
-// Replaces where the plain print goes; an empty writer restores standard output. Tests use it to
-// capture start-up lines.
-void setPrint(LineWriter writer);
 
 } // namespace quillora::console

@@ -16,22 +16,6 @@
 #include <QSaveFile>
 
 namespace quillora {
-namespace {
-
-AudioPlayerFactory &factorySlot() {
-    static AudioPlayerFactory factory;
-    return factory;
-}
-
-} // namespace
-
-AudioPlayer *createAudioPlayer() {
-    if (const AudioPlayerFactory &factory = factorySlot())
-        return factory();
-    return new QtAudioPlayer();
-}
-
-void setAudioPlayerFactory(AudioPlayerFactory factory) { factorySlot() = std::move(factory); }
 
 QString QtAudioPlayer::describeMediaError(QMediaPlayer::Error error, const QString &text) {
     if (!text.trimmed().isEmpty())

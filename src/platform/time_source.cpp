@@ -8,8 +8,6 @@
 namespace quillora {
 namespace {
 
-TimeSource *installedSource = nullptr;
-
 // Qt's unified animation timer drives every running QAbstractAnimation once per frame and stops
 // itself when none runs, so a stopped or paused ticker costs no wake-ups at all.
 class FrameClock final : public QAbstractAnimation {
@@ -53,10 +51,9 @@ private:
 
 TimeSource &TimeSource::current() {
     static QtTimeSource realTime;
-    return installedSource ? *installedSource : realTime;
+    TimeSource *installed = TimeSourceSlot::current();
+    return installed ? *installed : realTime;
 }
-
-void TimeSource::setCurrent(TimeSource *source) { installedSource = source; }
 
 void QtTimeSource::singleShot(std::chrono::milliseconds delay, QObject *context, std::function<void()> callback) {
     // The timer belongs to the context: when the context goes, the timer goes with it and no longer

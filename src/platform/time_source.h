@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/frame_ticker.h"
+#include "platform/service_slot.h"
 
 #include <QObject>
 
@@ -20,11 +21,11 @@ public:
     virtual void singleShot(std::chrono::milliseconds delay, QObject *context, std::function<void()> callback) = 0;
     virtual std::unique_ptr<FrameTicker> createTicker() = 0;
 
-    // The process-wide source: real time unless a test installed another.
+    // The process-wide source: the one in TimeSourceSlot, or real time while the slot is empty.
     static TimeSource &current();
-    // Installs a source that the caller keeps alive; nullptr restores real time.
-    static void setCurrent(TimeSource *source);
 };
+
+using TimeSourceSlot = ServiceSlot<TimeSource>;
 
 // Real time: Qt's timers and Qt's animation timer, which ticks once per frame.
 class QtTimeSource final : public TimeSource {

@@ -7,21 +7,16 @@
 namespace quillora::testing {
 
 // Collects what the plain print and the debug print write, for its lifetime.
-class ConsoleCapture {
+class ConsoleCapture final : public ConsoleOutput {
 public:
-    ConsoleCapture() {
-        console::setPrint([this](const QString &line) { printed << line; });
-        console::setDebugPrint([this](const QString &line) { debug << line; });
-    }
-    ~ConsoleCapture() {
-        console::setPrint({});
-        console::setDebugPrint({});
-    }
-    ConsoleCapture(const ConsoleCapture &) = delete;
-    ConsoleCapture &operator=(const ConsoleCapture &) = delete;
+    void print(const QString &line) override { printed << line; }
+    void debugPrint(const QString &line) override { debug << line; }
 
     QStringList printed;
     QStringList debug;
+
+private:
+    ScopedService<ConsoleOutput> installed{*this};
 };
 
 } // namespace quillora::testing

@@ -32,18 +32,13 @@ void FakeAudioPlayer::release() {
     deleteLater();
 }
 
-FakeAudioService::FakeAudioService() {
-    setAudioPlayerFactory([this] {
-        lastLog = std::make_shared<AudioPlayerLog>();
-        auto *made = new FakeAudioPlayer(lastLog);
-        last = made;
-        return made;
-    });
+AudioPlayer *FakeAudioService::create() {
+    lastLog = std::make_shared<AudioPlayerLog>();
+    auto *made = new FakeAudioPlayer(lastLog);
+    last = made;
+    return made;
 }
 
-FakeAudioService::~FakeAudioService() {
-    setAudioPlayerFactory({});
-    delete last.data();
-}
+FakeAudioService::~FakeAudioService() { delete last.data(); }
 
 } // namespace quillora::testing

@@ -5,6 +5,7 @@
 
 #include <QPointer>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -40,18 +41,30 @@ private:
     std::optional<Deferred<Done>> pending;
 };
 
-// Installs a factory of fake players for its lifetime and remembers the last one made.
-class FakeAudioService {
+// Makes players with a function of the test's: a real player on a folder of the test's, say.
+class AudioPlayerMaker final : public AudioPlayerFactory {
 public:
-    FakeAudioService();
-    ~FakeAudioService();
+    explicit AudioPlayerMaker(std::function<AudioPlayer *()> make) : make(std::move(make)) {}
+    AudioPlayer *create() override { return make(); }
 
+private:
+    std::function<AudioPlayer *()> make;
+};
+
+// Installs a factory of fake players for its lifetime and remembers the last one made.
+class FakeAudioService final : public AudioPlayerFactory {
+public:
+    FakeAudioService() = default;
+    ~FakeAudioService() override;
+
+    AudioPlayer *create() override;
     FakeAudioPlayer *player() const { return last.data(); }
     const AudioPlayerLog &log() const { return *lastLog; }
 
 private:
     QPointer<FakeAudioPlayer> last;
     std::shared_ptr<AudioPlayerLog> lastLog = std::make_shared<AudioPlayerLog>();
+    ScopedService<AudioPlayerFactory> installed{*this};
 };
 
 } // namespace quillora::testing

@@ -33,9 +33,9 @@ private:
     std::chrono::milliseconds elapsed{0};
 };
 
-FakeTimeSource::FakeTimeSource() { TimeSource::setCurrent(this); }
+FakeTimeSource::FakeTimeSource() = default;
 
-FakeTimeSource::~FakeTimeSource() { TimeSource::setCurrent(nullptr); }
+FakeTimeSource::~FakeTimeSource() = default;
 
 void FakeTimeSource::singleShot(std::chrono::milliseconds delay, QObject *context, std::function<void()> callback) {
     timers.push_back(Timer{clock + delay, nextOrder++, context, context != nullptr, std::move(callback)});

@@ -49,6 +49,8 @@ private:
     quint64 nextOrder = 0;
     std::vector<Timer> timers;
     std::vector<QPointer<FrameTicker>> tickers;
+    // Last, so that the slot lets go of this source before anything of it is destroyed.
+    ScopedService<TimeSource> installed{*this};
 };
 
 } // namespace quillora::testing

@@ -15,8 +15,9 @@ HomeScreenFixture::HomeScreenFixture(const Options &options) {
     if (options.time == Time::Fake)
         fakeTime.emplace();
     // The state makes its player as it is made: the factory only has to be there for that.
+    std::optional<ScopedService<AudioPlayerFactory>> maker;
     if (options.player)
-        setAudioPlayerFactory(options.player);
+        maker.emplace(std::make_unique<AudioPlayerMaker>(options.player));
     else
         fakeAudio.emplace();
     if (options.window == Window::Shell) {
@@ -28,8 +29,7 @@ HomeScreenFixture::HomeScreenFixture(const Options &options) {
         screenHost = made.get();
         topLevel = std::move(made);
     }
-    if (options.player)
-        setAudioPlayerFactory({});
+    maker.reset();
     topLevel->resize(options.size);
     if (options.show)
         show();

@@ -9,6 +9,7 @@
 
 #include <QSize>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -41,7 +42,7 @@ public:
         // Real time for a test that looks at the real timers the screen arms.
         Time time = Time::Fake;
         // Makes the screen's player; empty: a fake one, under audio().
-        AudioPlayerFactory player = {};
+        std::function<AudioPlayer *()> player = {};
     };
 
     HomeScreenFixture() : HomeScreenFixture(Options{}) {}
