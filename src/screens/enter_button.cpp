@@ -44,7 +44,7 @@ EnterButton::EnterButton(QWidget *parent) : Prerendered<QAbstractButton>(parent)
     setFixedSize(sizeHint());
 }
 
-QFont EnterButton::labelFont() { return theme::font(theme::page::button::label); }
+QFont EnterButton::labelFont() { return theme::font(labelStyle); }
 
 QSize EnterButton::sizeHint() const { return fillSize.grownBy(shadowRoom); }
 
@@ -77,8 +77,7 @@ void EnterButton::prerender(qreal ratio) {
     const QPainterPath shape = pill(fill);
     const int elevations[LookCount] = {restElevation, raisedElevation, raisedElevation, pressedElevation};
     // White over the fill, at 8 % while hovered and 24 % while focused or pressed.
-    const QRgb highlights[LookCount] = {0, theme::page::button::hoverHighlight, theme::page::button::focusHighlight,
-                                        theme::page::button::focusHighlight};
+    const QRgb highlights[LookCount] = {0, hoverHighlight, focusHighlight, focusHighlight};
     for (int which = 0; which < LookCount; ++which) {
         const int elevation = elevations[which];
         QPixmap &made = looks[which];

@@ -19,17 +19,20 @@ class EnterButton final : public Prerendered<QAbstractButton> {
     Q_PROPERTY(int elevation READ elevation)
 public:
     static constexpr auto label = "Click to Enter";
-    // The look, from the theme.
-    static constexpr QRgb fillColour = theme::page::button::fill;
-    static constexpr QRgb labelColour = theme::page::button::labelColour;
-    static constexpr QRgb shadowColour = theme::page::button::shadowColour;
-    static constexpr qreal cornerRadius = theme::page::button::cornerRadius;
-    static constexpr int paddingX = theme::page::button::paddingX;
-    static constexpr int paddingY = theme::page::button::paddingY;
-    static constexpr QSize minimumFill{theme::page::button::minimumFillWidth, theme::page::button::minimumFillHeight};
-    static constexpr int restElevation = theme::page::button::restElevation;
-    static constexpr int raisedElevation = theme::page::button::raisedElevation;
-    static constexpr int pressedElevation = theme::page::button::pressedElevation;
+    static constexpr QRgb fillColour = theme::primary;
+    static constexpr QRgb labelColour = theme::white;
+    static constexpr QRgb shadowColour = theme::withOpacity(theme::primary, 0.6);
+    static constexpr theme::TextStyle labelStyle{20, 700, 1.2}; // bold
+    static constexpr qreal cornerRadius = 30;
+    static constexpr int paddingX = 36;
+    static constexpr int paddingY = 16;
+    static constexpr QSize minimumFill{64, 36};
+    static constexpr int restElevation = 8;
+    static constexpr int raisedElevation = 10; // hovered or focused
+    static constexpr int pressedElevation = 14;
+    // The white highlight over the fill: hovered, and focused or pressed.
+    static constexpr QRgb hoverHighlight = 0x14FFFFFF;
+    static constexpr QRgb focusHighlight = 0x3DFFFFFF;
 
     explicit EnterButton(QWidget *parent = nullptr);
 

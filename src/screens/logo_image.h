@@ -1,15 +1,13 @@
 #pragma once
 
-#include "toolkit/theme.h"
-
 #include <QPixmap>
 #include <QSizeF>
 #include <QString>
 
 namespace quillora::logo {
 
-// The logo's box on the page, in logical pixels, the same in both faces.
-inline constexpr int boxSize = theme::page::logoBox;
+// The logo's box on the page, in logical pixels, square and the same in both faces.
+inline constexpr int boxSize = 150;
 
 // Where the logo is loaded from: the bundled asset "assets/Logo.png".
 inline constexpr char defaultSource[] = ":/assets/Logo.png";

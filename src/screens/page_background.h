@@ -13,8 +13,8 @@ namespace quillora {
 class PageBackground final : public Prerendered<QWidget> {
     Q_OBJECT
 public:
-    static constexpr QRgb gradientTop = theme::page::body::gradientTop;
-    static constexpr QRgb gradientBottom = theme::page::body::gradientBottom;
+    static constexpr QRgb gradientTop = theme::teal::shade50;
+    static constexpr QRgb gradientBottom = theme::teal::shade200;
 
     explicit PageBackground(QWidget *parent = nullptr);
 

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "toolkit/theme.h"
-
 #include <QWidget>
 
 #include <functional>
@@ -17,7 +15,8 @@ class LogoView;
 class ReadyFace final : public QWidget {
     Q_OBJECT
 public:
-    static constexpr int gap = theme::page::readyGap;
+    // Between the logo and the button.
+    static constexpr int gap = 20;
 
     ReadyFace(const std::function<void()> &onEnter, QWidget *parent = nullptr);
 

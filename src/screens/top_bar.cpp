@@ -18,7 +18,7 @@ TopBar::TopBar(QWidget *parent) : Prerendered<QWidget>(parent) {
     setFont(titleFont());
 }
 
-QFont TopBar::titleFont() { return theme::font(theme::page::topBar::title); }
+QFont TopBar::titleFont() { return theme::font(titleStyle); }
 
 void TopBar::prerender(qreal ratio) {
     look =

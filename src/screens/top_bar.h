@@ -14,16 +14,17 @@ namespace quillora {
 class TopBar final : public Prerendered<QWidget> {
     Q_OBJECT
 public:
-    // The look, from the theme.
-    static constexpr int barHeight = theme::page::topBar::height;
-    static constexpr QRgb gradientStart = theme::page::topBar::gradientTopLeft;
-    static constexpr QRgb gradientEnd = theme::page::topBar::gradientBottomRight;
-    static constexpr QRgb titleColour = theme::page::topBar::titleColour;
+    static constexpr int barHeight = 56;
+    // The gradient runs from the top-left corner to the bottom-right one.
+    static constexpr QRgb gradientStart = theme::teal::shade800;
+    static constexpr QRgb gradientEnd = theme::teal::shade400;
+    static constexpr QRgb titleColour = theme::white;
+    static constexpr theme::TextStyle titleStyle{20, 600, 1.1}; // semi-bold
     static constexpr auto title = "Quillora";
 
     explicit TopBar(QWidget *parent = nullptr);
 
-    // The title's font: the theme's family at 20 pixels, semi-bold, letter spacing 1.1.
+    // The title's font: the theme's family in titleStyle.
     static QFont titleFont();
 
 protected:
@@ -39,9 +40,9 @@ private:
 class TopBarShadow final : public Prerendered<QWidget> {
     Q_OBJECT
 public:
-    static constexpr QRgb colour = theme::page::topBar::shadowColour;
-    static constexpr qreal offsetDown = theme::page::topBar::shadowOffsetDown;
-    static constexpr qreal blurRadius = theme::page::topBar::shadowBlurRadius;
+    static constexpr QRgb colour = 0x42000000; // black at alpha 66
+    static constexpr qreal offsetDown = 3.0;
+    static constexpr qreal blurRadius = 5.0;
     static constexpr qreal sigma = shadow::sigmaForBlurRadius(blurRadius);
 
     explicit TopBarShadow(QWidget *parent = nullptr);

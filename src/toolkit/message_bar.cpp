@@ -25,7 +25,7 @@ MessageBar::MessageBar(QWidget *parent) : QWidget(parent) {
     // The bar paints every pixel of itself: what lies under it is never drawn first.
     setAttribute(Qt::WA_OpaquePaintEvent);
     setFocusPolicy(Qt::NoFocus);
-    setFont(theme::font(theme::page::message::text));
+    setFont(theme::font(textStyle));
 }
 
 void MessageBar::setText(const QString &text) {

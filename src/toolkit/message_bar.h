@@ -12,11 +12,11 @@ namespace quillora {
 class MessageBar final : public QWidget {
     Q_OBJECT
 public:
-    // The look, from the theme.
-    static constexpr int barHeight = theme::page::message::height;
-    static constexpr int sidePadding = theme::page::message::sidePadding;
-    static constexpr QRgb background = theme::page::message::background;
-    static constexpr QRgb foreground = theme::page::message::foreground;
+    static constexpr int barHeight = 48;
+    static constexpr int sidePadding = 16;
+    static constexpr QRgb background = 0xFF323232;
+    static constexpr QRgb foreground = 0xDEFFFFFF; // white at 87 %
+    static constexpr theme::TextStyle textStyle{14, 400, 0.25};
 
     explicit MessageBar(QWidget *parent = nullptr);
 
