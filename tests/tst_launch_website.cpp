@@ -1,6 +1,9 @@
 // The website launch behind "Click to Enter": the opener's answers and what the page shows for them.
 
 #include "app/app_shell.h"
+#include "screens/enter_button.h"
+#include "screens/logo_view.h"
+#include "screens/top_bar.h"
 #include "support/design.h"
 #include "support/home_screen_fixture.h"
 #include "toolkit/message_bar.h"
@@ -23,7 +26,7 @@ const QString enterLabel = QString::fromLatin1(design::button::label);
 // The application's shell on a shown window, past its splash, with the opener, the player and
 // time under the test's control.
 struct LaunchFixture : HomeScreenFixture {
-    LaunchFixture() : HomeScreenFixture({.window = Window::Shell, .size = {800, 600}}) {
+    explicit LaunchFixture(QSize size = {800, 600}) : HomeScreenFixture({.window = Window::Shell, .size = size}) {
         audio().player()->start();
         state().endSplash();
         QTRY_VERIFY(enterButton());
@@ -124,6 +127,44 @@ private slots:
         QCOMPARE(fixture.opener().requests.size(), 2);
         fixture.opener().answer(false);
         QCOMPARE(fixture.messages()->currentText(), failureText);
+    }
+
+    // The smallest window the launcher makes, 640 × 400: the top bar's title, the whole ready face
+    // and the message at the bottom each keep their own place, none over another.
+    void layoutAtTheSmallestWindow() {
+        LaunchFixture fixture(QSize(640, 400));
+        QCOMPARE(fixture.window()->size(), QSize(640, 400));
+        fixture.press();
+        fixture.opener().answer(false);
+        fixture.time().advanceUntil([&] { return fixture.fullyShown(); });
+
+        const auto inWindow = [&](const QWidget *widget, QRect rect) {
+            return QRect(widget->mapTo(fixture.window(), rect.topLeft()), rect.size());
+        };
+        const MessageBar *bar = fixture.messages()->bar();
+        const QRect barRect = inWindow(bar, bar->rect());
+        QCOMPARE(barRect, QRect(0, 400 - design::message::height, 640, design::message::height));
+        const QFontMetrics barText(bar->font());
+        QVERIFY(barText.horizontalAdvance(failureText) + 2 * design::message::sidePadding <= 640);
+
+        const auto *button = qobject_cast<const EnterButton *>(fixture.enterButton());
+        QVERIFY(button);
+        const QRect fill = inWindow(button, button->fillRect());
+        const QWidget *logo = fixture.window()->findChild<LogoView *>();
+        QVERIFY(logo && logo->isVisible());
+        const QRect logoRect = inWindow(logo, logo->rect());
+        QCOMPARE(logoRect.size(), QSize(design::logoBox, design::logoBox));
+        QVERIFY2(logoRect.top() >= design::topBar::height,
+                 qPrintable(QStringLiteral("logo at %1").arg(logoRect.top())));
+        QCOMPARE(fill.top() - logoRect.bottom() - 1, design::logoButtonGap);
+        QVERIFY2(
+            fill.bottom() < barRect.top(),
+            qPrintable(
+                QStringLiteral("fill ends at %1, the message starts at %2").arg(fill.bottom()).arg(barRect.top())));
+
+        const QWidget *topBar = fixture.window()->findChild<TopBar *>();
+        QVERIFY(topBar);
+        QVERIFY(QFontMetrics(topBar->font()).horizontalAdvance(QString::fromLatin1(design::topBar::title)) < 640);
     }
 
     // Each failure has its own turn: the second message waits, then shows for its own 4 s.

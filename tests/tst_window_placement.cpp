@@ -2,7 +2,6 @@
 // with no screen at all, then applied to a real window on the offscreen screen.
 
 #include "app/window_placement.h"
-#include "support/design.h"
 
 #include <QGuiApplication>
 #include <QScreen>
@@ -15,9 +14,11 @@ class TestWindowPlacement : public QObject {
     Q_OBJECT
 
 private slots:
-    // The content has the design size (1280 × 720) on every screen. The frame's top-left corner is
-    // where a 1280 × 720 rectangle centred in the available area has its own; an odd pixel left
-    // over goes above and to the left. A frame's margins move the content right and down.
+    // The content has the design size (1280 × 720) where that fits with the frame, else the largest
+    // that does, but never less than 640 × 400. The frame's top-left corner is where a rectangle of
+    // the content's size centred in the available area has its own (an odd pixel left over goes
+    // above and to the left), so a frame's margins move the content right and down; then the frame
+    // is moved back inside the area, and one larger than the area keeps its title bar on screen.
     void placement_data() {
         QTest::addColumn<QRect>("available");
         QTest::addColumn<QMargins>("margins");
@@ -39,9 +40,24 @@ private slots:
         QTest::newRow("a frame on a screen with a left dock")
             << QRect(64, 0, 1856, 1080) << QMargins(4, 24, 4, 4) << QRect(352, 180, 1288, 748)
             << QRect(356, 204, 1280, 720);
-        // The window does not shrink to a smaller screen: it overhangs on every side.
-        QTest::newRow("smaller than the design")
-            << QRect(0, 0, 1024, 768) << QMargins() << QRect(-128, 24, 1280, 720) << QRect(-128, 24, 1280, 720);
+        QTest::newRow("1024 × 768, no frame known: the width shrinks")
+            << QRect(0, 0, 1024, 768) << QMargins() << QRect(0, 24, 1024, 720) << QRect(0, 24, 1024, 720);
+        QTest::newRow("1366 × 768 above a 48 px panel: the frame fills the height")
+            << QRect(0, 0, 1366, 720) << QMargins(1, 30, 1, 1) << QRect(43, 0, 1282, 720) << QRect(44, 30, 1280, 689);
+        // 1920 × 1080 at 150 % is 1280 × 720 logical pixels; a 48 px task bar leaves 688, and a
+        // frame of 8 px with a 31 px title bar takes the rest.
+        QTest::newRow("a laptop at 150 %, a frame and a task bar")
+            << QRect(0, 0, 1280, 688) << QMargins(8, 31, 8, 8) << QRect(0, 0, 1280, 688) << QRect(8, 31, 1264, 649);
+        QTest::newRow("1024 × 600 above a 48 px panel")
+            << QRect(0, 0, 1024, 552) << QMargins(1, 30, 1, 1) << QRect(0, 0, 1024, 552) << QRect(1, 30, 1022, 521);
+        QTest::newRow("a work area that starts below a top panel")
+            << QRect(0, 28, 1024, 572) << QMargins(1, 30, 1, 1) << QRect(0, 28, 1024, 572) << QRect(1, 58, 1022, 541);
+        // Below the minimum the window overhangs, at the right and the bottom only.
+        QTest::newRow("smaller than the minimum")
+            << QRect(0, 0, 600, 380) << QMargins() << QRect(0, 0, 640, 400) << QRect(0, 0, 640, 400);
+        QTest::newRow("smaller than the minimum, with a frame, on a second screen")
+            << QRect(1920, 100, 600, 380) << QMargins(1, 30, 1, 1) << QRect(1920, 100, 642, 431)
+            << QRect(1921, 130, 640, 400);
     }
 
     void placement() {
@@ -54,15 +70,22 @@ private slots:
         QCOMPARE(placed.content, content);
     }
 
-    // On a real (offscreen) screen, whose windows have a frame of a few pixels: the content gets the
-    // design size, and window and frame sit where placeWindow puts them for that screen and frame.
+    // On a real (offscreen) screen of 800 × 600, smaller than the design, whose windows have a
+    // frame of a few pixels: window and frame sit where placeWindow puts them for that screen and
+    // frame, inside the screen, and the window cannot be made smaller than 640 × 400.
     void aShownWindowIsPlacedAsWorkedOut() {
         const QScreen *screen = QGuiApplication::primaryScreen();
         QVERIFY(screen);
         QWidget window;
         showPlaced(&window);
         QVERIFY(QTest::qWaitForWindowExposed(&window));
-        QCOMPARE(window.size(), design::windowSize);
+        QCOMPARE(window.minimumSize(), QSize(640, 400));
+        QVERIFY2(screen->availableGeometry().contains(window.frameGeometry()),
+                 qPrintable(QStringLiteral("%1 %2 %3 %4")
+                                .arg(window.frameGeometry().x())
+                                .arg(window.frameGeometry().y())
+                                .arg(window.frameGeometry().width())
+                                .arg(window.frameGeometry().height())));
         const QRect content = window.geometry();
         const QRect frame = window.frameGeometry();
         const QMargins margins(content.left() - frame.left(), content.top() - frame.top(),

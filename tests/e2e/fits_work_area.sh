@@ -1,0 +1,114 @@
+#!/usr/bin/env bash
+# The real application under a window manager (openbox) with a panel that reserves a strip of the
+# screen, on the screens its users have: the window's frame, title bar included, lies inside the
+# area the window manager leaves for windows (_NET_WORKAREA), and the content is no smaller than
+# 640 × 400 logical pixels. Each case has an X server, a window manager and a panel of its own.
+# Usage: fits_work_area.sh path/to/quillora
+set -euo pipefail
+
+here=$(cd "$(dirname "$0")" && pwd)
+source "$here/window.sh"
+own_session_bus "$0" "$@"
+e2e_begin "$1"
+stop_xvfb
+
+helpers=()
+end_case() {
+    [[ -n "${app_pid:-}" ]] && kill "$app_pid" 2>/dev/null || true
+    app_pid=""
+    local pid
+    for pid in "${helpers[@]}"; do
+        kill "$pid" 2>/dev/null || true
+        wait "$pid" 2>/dev/null || true
+    done
+    helpers=()
+    stop_xvfb
+}
+trap 'end_case; rm -rf "$work"' EXIT
+
+# frame_geometry WINDOW: "x y width height" of the window with its frame, in screen pixels, once
+# the window manager has put its frame round it; nothing before.
+frame_geometry() {
+    local extents info x y w h
+    extents=$(xprop -id "$1" _NET_FRAME_EXTENTS 2>/dev/null | sed -n 's/.*= //p' | tr -d ' ')
+    [[ -n $extents ]] || return 0
+    IFS=, read -r left right top bottom <<<"$extents"
+    info=$(xwininfo -id "$1" 2>/dev/null) || return 0
+    x=$(sed -n 's/.*Absolute upper-left X: *//p' <<<"$info")
+    y=$(sed -n 's/.*Absolute upper-left Y: *//p' <<<"$info")
+    w=$(sed -n 's/.*Width: *//p' <<<"$info")
+    h=$(sed -n 's/.*Height: *//p' <<<"$info")
+    echo "$((x - left)) $((y - top)) $((w + left + right)) $((h + top + bottom)) $w $h"
+}
+
+# run_case NAME SCREEN PANEL SCALE
+run_case() {
+    local name=$1 screen=$2 panel=$3 scale=$4
+    echo "--- $name: screen $screen, a $panel px panel at the bottom, scale $scale"
+    start_xvfb "$screen"
+    openbox >"$work/openbox.log" 2>&1 &
+    helpers+=($!)
+    # The panel asks for its strip once a window manager is there to grant it.
+    local deadline=$((SECONDS + 60))
+    until xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; do
+        ((SECONDS < deadline)) || e2e_fail "$name: openbox did not start"
+        sleep 0.1
+    done
+    /usr/bin/python3 "$here/dock.py" bottom "$panel" >"$work/dock.out" 2>&1 &
+    helpers+=($!)
+    local area height=${screen#*x}
+    height=${height%%x*}
+    deadline=$((SECONDS + 60))
+    while :; do
+        area=$(xprop -root _NET_WORKAREA 2>/dev/null | sed -n 's/.*= //p' | cut -d, -f1-4 | tr -d ' ')
+        [[ $area == 0,0,*,$((height - panel)) ]] && break
+        ((SECONDS < deadline)) || e2e_fail "$name: the panel's strip never left the work area (${area:-none})"
+        sleep 0.1
+    done
+    local ax ay aw ah
+    IFS=, read -r ax ay aw ah <<<"$area"
+    area="${ax} ${ay} ${aw} ${ah}"
+    echo "work area: $area"
+
+    QT_SCALE_FACTOR=$scale "$app" >"$work/stdout" 2>"$work/stderr" &
+    app_pid=$!
+    e2e_console=("$work/stdout" "$work/stderr")
+    local window
+    window=$(find_window)
+    [[ -n "$window" ]] || e2e_fail "$name: no window named \"My Website\""
+
+    # The window is placed once more when its frame is known: wait until two looks agree.
+    local frame="" last="" fx fy fw fh cw ch
+    deadline=$((SECONDS + 60))
+    while :; do
+        frame=$(frame_geometry "$window")
+        [[ -n $frame && $frame == "$last" ]] && break
+        last=$frame
+        ((SECONDS < deadline)) || e2e_fail "$name: the window's frame never held still (${frame:-no frame})"
+        sleep 0.2
+    done
+    read -r fx fy fw fh cw ch <<<"$frame"
+    echo "frame: $fx $fy $fw $fh, content ${cw}x${ch}"
+    ((fx >= ax && fy >= ay && fx + fw <= ax + aw && fy + fh <= ay + ah)) ||
+        e2e_fail "$name: the frame ($fx $fy $fw $fh) is not inside the work area ($area)"
+    local minimum_w minimum_h
+    minimum_w=$(awk -v s="$scale" 'BEGIN { printf "%d", 640 * s }')
+    minimum_h=$(awk -v s="$scale" 'BEGIN { printf "%d", 400 * s }')
+    ((cw >= minimum_w && ch >= minimum_h)) || e2e_fail "$name: content ${cw}x${ch} is below the minimum"
+    # The ready face is found by its pixels at unscaled places.
+    if [[ $scale == 1 ]]; then
+        wait_ready_face "$window" >/dev/null || e2e_fail "$name: the ready face never came"
+    fi
+
+    local code=0
+    close_and_wait "$window" "$app_pid" || code=$?
+    app_pid=""
+    [[ $code -eq 0 ]] || e2e_fail "$name: exit code $code"
+    end_case
+    echo "PASS: $name"
+}
+
+run_case "a small laptop" 1024x600x24 48 1
+run_case "a common laptop" 1366x768x24 48 1
+run_case "full HD at 150 %" 1920x1080x24 48 1.5
+echo "PASS: the window fits the work area on every screen"
