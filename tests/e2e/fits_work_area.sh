@@ -3,14 +3,52 @@
 # screen, on the screens its users have: the window's frame, title bar included, lies inside the
 # area the window manager leaves for windows (_NET_WORKAREA), and the content is no smaller than
 # 640 × 400 logical pixels. Each case has an X server, a window manager and a panel of its own.
+#
+# With --wine, the installed Windows launcher of a windows-mingw build runs under Wine, in a
+# prefix set to 150 % (LogPixels 144), on a full HD screen. Where Wine is not Windows: the frame
+# round the window is openbox's, not the one Windows would draw, and the work area is the one
+# openbox gives Wine (_NET_WORKAREA), where Windows takes its task bar's.
 # Usage: fits_work_area.sh path/to/quillora
+#        fits_work_area.sh --wine BUILD_DIR
 set -euo pipefail
 
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/window.sh"
 own_session_bus "$0" "$@"
-e2e_begin "$1"
+wine_build=""
+if [[ $1 == --wine ]]; then
+    wine_build=$(realpath "$2")
+    e2e_begin /bin/true
+else
+    e2e_begin "$1"
+fi
 stop_xvfb
+
+if [[ -n $wine_build ]]; then
+    export WINEPREFIX=$work/wine
+    source "$here/../wine/wine_env.sh"
+    cmake --install "$wine_build" --prefix "$work/dist" >/dev/null
+    app="$work/dist/bin/quillora.exe"
+    start_xvfb
+    quillora_wine_prefix
+    # Wine's system DPI: 144 is Windows' 150 %.
+    for key in 'HKCU\Control Panel\Desktop' 'HKCC\Software\Fonts'; do
+        "$quillora_wine" reg add "$key" /v LogPixels /t REG_DWORD /d 144 /f >/dev/null 2>&1
+    done
+    "$quillora_wineserver" -w
+    stop_xvfb
+fi
+
+# start_app SCALE: starts the launcher on this display at that scale (Qt's on Linux; under Wine,
+# the prefix's own) and sets app_pid.
+start_app() {
+    if [[ -n $wine_build ]]; then
+        (cd "$work" && exec "$quillora_wine" "$app") >"$work/stdout" 2>"$work/stderr" &
+    else
+        QT_SCALE_FACTOR=$1 "$app" >"$work/stdout" 2>"$work/stderr" &
+    fi
+    app_pid=$!
+}
 
 helpers=()
 end_case() {
@@ -22,6 +60,8 @@ end_case() {
         wait "$pid" 2>/dev/null || true
     done
     helpers=()
+    # Wine's own processes hold the display they were started on.
+    [[ -z $wine_build ]] || "$quillora_wineserver" -k 2>/dev/null || true
     stop_xvfb
 }
 trap 'end_case; rm -rf "$work"' EXIT
@@ -70,8 +110,7 @@ run_case() {
     area="${ax} ${ay} ${aw} ${ah}"
     echo "work area: $area"
 
-    QT_SCALE_FACTOR=$scale "$app" >"$work/stdout" 2>"$work/stderr" &
-    app_pid=$!
+    start_app "$scale"
     e2e_console=("$work/stdout" "$work/stderr")
     local window
     window=$(find_window)
@@ -108,7 +147,12 @@ run_case() {
     echo "PASS: $name"
 }
 
-run_case "a small laptop" 1024x600x24 48 1
-run_case "a common laptop" 1366x768x24 48 1
-run_case "full HD at 150 %" 1920x1080x24 48 1.5
+if [[ -n $wine_build ]]; then
+    run_case "full HD at 150 % under Wine" 1920x1080x24 48 1.5
+    run_case "1366 × 768 at 150 % under Wine" 1366x768x24 48 1.5
+else
+    run_case "a small laptop" 1024x600x24 48 1
+    run_case "a common laptop" 1366x768x24 48 1
+    run_case "full HD at 150 %" 1920x1080x24 48 1.5
+fi
 echo "PASS: the window fits the work area on every screen"
