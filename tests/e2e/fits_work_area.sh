@@ -134,6 +134,10 @@ run_case() {
     minimum_w=$(awk -v s="$scale" 'BEGIN { printf "%d", 640 * s }')
     minimum_h=$(awk -v s="$scale" 'BEGIN { printf "%d", 400 * s }')
     ((cw >= minimum_w && ch >= minimum_h)) || e2e_fail "$name: content ${cw}x${ch} is below the minimum"
+    # The page is painted to the window's bottom edge: the body's light teal in the bottom row.
+    local bottom="p{$((cw / 2)),$((ch - 1))}"
+    wait_pixels "$window" "%[fx:($bottom.g>0.7&&$bottom.r<0.6&&$bottom.b>0.7)?1:0]" 1 >/dev/null ||
+        e2e_fail "$name: the window's bottom row is not the page's"
     # The ready face is found by its pixels at unscaled places.
     if [[ $scale == 1 ]]; then
         wait_ready_face "$window" >/dev/null || e2e_fail "$name: the ready face never came"
