@@ -30,9 +30,9 @@ void finishPreload();
 void setSource(const QString &key);
 
 // Each of the logo's files is read once per process, and decoded again only for a pixel ratio not
-// met before (its bytes are kept, not its decoded pixels). When its source is missing or cannot be decoded, a
-// plain mark of our own in the primary colour stands in for it, and the debug console gets one
-// line saying why.
+// met before (its bytes are kept, not its decoded pixels). When its source is missing or cannot
+// be decoded, a plain mark of our own in the primary colour stands in for it, and the debug
+// console gets one line saying why.
 bool isPlaceholder();
 
 // The logo's size in logical pixels: fitted inside the box keeping its aspect ratio, scaled down
