@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Rebuilds Logo.png and corporate.mp3 from nothing but the drawing and note
-# lists below, and the application icons from Logo.png, so the binaries in
-# this folder can always be audited and remade.
+# lists below, and the logo's box sizes and the application icons from
+# Logo.png, so the binaries in this folder can always be audited and remade.
 #
 # Debian packages needed: bash coreutils mawk imagemagick sox lame
 set -euo pipefail
@@ -81,6 +81,24 @@ convert -size 2400x2400 xc:none -draw "$logo_mvg" \
 
 echo "wrote $here/Logo.png"
 
+# ----------------------------------------------------------- logo box ----
+# The logo at the size the page shows it, a box of 150 logical pixels, for
+# screens of 1, 2 and 3 device pixels per logical pixel, named the way Qt
+# names such sets (Logo-box.png, Logo-box@2x.png, Logo-box@3x.png): the
+# launcher decodes the one its screen needs and shows it as it is, instead
+# of decoding the whole drawing and scaling it down on every start.
+png_out=(-strip -define png:exclude-chunks=date,time,tIME
+         +set date:create +set date:modify -define png:compression-level=9)
+for scale in 1 2 3; do
+  suffix=""
+  [[ $scale == 1 ]] || suffix="@${scale}x"
+  size=$((150 * scale))
+  convert "$here/Logo.png" -filter Lanczos -resize "${size}x${size}" "${png_out[@]}" \
+    "PNG32:$here/Logo-box$suffix.png"
+done
+
+echo "wrote $here/Logo-box.png, $here/Logo-box@2x.png and $here/Logo-box@3x.png"
+
 # --------------------------------------------------------------- icons ----
 # Cut from the logo so they never drift from it: the hicolor icons that
 # Linux desktops and software centres show for the installed launcher, one
@@ -88,8 +106,6 @@ echo "wrote $here/Logo.png"
 # the Windows executable's icon with every size Explorer and the task bar
 # ask for (the 256 px entry is stored as PNG, the smaller ones as 32-bit
 # bitmaps with alpha).
-png_out=(-strip -define png:exclude-chunks=date,time,tIME
-         +set date:create +set date:modify -define png:compression-level=9)
 mkdir -p "$here/icons"
 for size in 16 24 32 48 64 128 256; do
   convert "$here/Logo.png" -filter Lanczos -resize "${size}x${size}" "${png_out[@]}" \

@@ -13,6 +13,7 @@
 #include "support/page_fixtures.h"
 #include "toolkit/animation_controller.h"
 
+#include <QImageReader>
 #include <QPointer>
 #include <QTest>
 #include <QTimer>
@@ -96,10 +97,52 @@ private slots:
         logo::preload(ratio);
         QCOMPARE(logo::pixmap(ratio).toImage(), direct);
         QCOMPARE(logo::displaySize(), QSizeF(150, 150));
-        // Another ratio than the preloaded one is still made from the full source, decoded again.
+        // Another ratio than the preloaded one is still made, from the file for that ratio.
         const QImage other = logo::pixmap(ratio * 1.5).toImage();
         logo::setSource({});
         QCOMPARE(other, logo::pixmap(ratio * 1.5).toImage());
+    }
+
+    // The logo's box is 150 logical pixels. At 1, 2 and 3 device pixels per logical pixel the
+    // logo comes from a file of exactly the box's device size, shown as it was decoded; between
+    // them, from the next larger file, scaled down smoothly; at 4, from the 600-pixel drawing,
+    // which is the box's size there too.
+    void logoIsDecodedAtItsSize_data() {
+        QTest::addColumn<qreal>("ratio");
+        QTest::addColumn<int>("fileSide");
+        QTest::addColumn<int>("shownSide");
+        QTest::newRow("1x: a 150-pixel file, as it is") << 1.0 << 150 << 150;
+        QTest::newRow("1.25x: the 300-pixel file, down to 187.5 rounded") << 1.25 << 300 << 188;
+        QTest::newRow("2x: a 300-pixel file, as it is") << 2.0 << 300 << 300;
+        QTest::newRow("3x: a 450-pixel file, as it is") << 3.0 << 450 << 450;
+        QTest::newRow("4x: the 600-pixel drawing, as it is") << 4.0 << 600 << 600;
+    }
+
+    void logoIsDecodedAtItsSize() {
+        QFETCH(qreal, ratio);
+        QFETCH(int, fileSide);
+        QFETCH(int, shownSide);
+        const logo::detail::File file = logo::detail::fileFor(QString::fromLatin1(logo::defaultSource), ratio);
+        QImageReader reader(file.key);
+        QCOMPARE(reader.size(), QSize(fileSide, fileSide));
+        QImage expected = reader.read().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        if (shownSide != fileSide)
+            expected = expected.scaled(shownSide, shownSide, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        expected.setDevicePixelRatio(ratio);
+
+        // Made on the first frame's path (decoded on a worker while the window is built) and
+        // without it.
+        for (const bool preloaded : {true, false}) {
+            logo::setSource({});
+            if (preloaded)
+                logo::preload(ratio);
+            const QImage shown = logo::pixmap(ratio).toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+            QCOMPARE(shown.size(), QSize(shownSide, shownSide));
+            QCOMPARE(shown.devicePixelRatio(), ratio);
+            QCOMPARE(logo::displaySize(), QSizeF(design::logoBox, design::logoBox));
+            QVERIFY2(shown == expected, preloaded ? "preloaded" : "not preloaded");
+        }
+        logo::setSource({});
     }
 
     void preloadOfAnOldSourceIsDropped() {

@@ -22,10 +22,16 @@ namespace {
 
 constexpr int maxDecodeMegabytes = 64;
 
-// What reading the source gives: the image (null when it could not be decoded, with the reader's
-// reason), the source's bytes and format, and possibly the image already scaled for one ratio.
+// The box-sized files go up to this ratio; larger screens are rare enough to pay for a scaling.
+constexpr int largestBoxRatio = 3;
+
+// What reading one file gives: the image (null when it could not be decoded, with the reader's
+// reason), its size in logical pixels, the file's bytes and format, and possibly the image
+// already scaled for one ratio.
 struct Loaded {
+    QString key;
     QImage image;
+    QSizeF logical;
     QString error;
     QByteArray encoded;
     QByteArray format;
@@ -33,14 +39,20 @@ struct Loaded {
     QImage scaled;
 };
 
-struct Decoded {
-    QSize natural; // empty when the placeholder stands in
-    // The source as read, to decode again for a pixel ratio not met before: a twentieth of the
-    // decoded pixels' memory. The decoded image is kept only when the bytes could not be.
+// A file read before, to decode again for a pixel ratio not met before: its bytes are a
+// twentieth of the decoded pixels' memory. The decoded image is kept only when the bytes could
+// not be.
+struct Kept {
+    QString key;
     QByteArray encoded;
     QByteArray format;
     QImage full;
-    // The image just decoded, until the first pixmap is made from it.
+};
+
+struct Decoded {
+    QSizeF logical; // empty when the placeholder stands in
+    std::vector<Kept> files;
+    // The image of the first file, just decoded, until the first pixmap is made.
     QImage fresh;
     // Scaled by the preload, until the pixmap for its ratio is made from it.
     qreal prescaledAt = 0.0;
@@ -81,15 +93,21 @@ QSizeF fitted(QSize natural) {
     return QSizeF(natural) * scale;
 }
 
-QImage scaledFor(const QImage &image, qreal ratio) {
-    const QSizeF logical = fitted(image.size());
+// The size in logical pixels that file's pixels cover.
+QSizeF logicalSize(const detail::File &file, QSize pixels) {
+    return file.ratio > 0 ? QSizeF(pixels) / file.ratio : fitted(pixels);
+}
+
+QImage scaledFor(const QImage &image, QSizeF logical, qreal ratio) {
     const QSize device(std::max(1, qRound(logical.width() * ratio)), std::max(1, qRound(logical.height() * ratio)));
     return device == image.size() ? image : image.scaled(device, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
 }
 
 // Touches nothing but its arguments, so it may run on a worker thread.
-Loaded load(const QString &key, qreal ratio) {
+Loaded load(const detail::File &file, qreal ratio) {
+    const QString &key = file.key;
     Loaded loaded;
+    loaded.key = key;
     // The bundled logo is what its name says, a PNG, which Qt reads without any of its image
     // format plugins; finding a format by content loads every one of them. So the name is tried
     // first, and only a file that is not what its name says is read by its content.
@@ -111,46 +129,70 @@ Loaded load(const QString &key, qreal ratio) {
         loaded.format = reader.format();
     }
     loaded.image = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    loaded.logical = logicalSize(file, loaded.image.size());
     if (ratio > 0) {
         loaded.scaledAt = ratio;
-        loaded.scaled = scaledFor(loaded.image, ratio);
+        loaded.scaled = scaledFor(loaded.image, loaded.logical, ratio);
     }
     return loaded;
+}
+
+void couldNotLoad(const Loaded &loaded) {
+    console::debugPrint(QStringLiteral("The logo \"%1\" could not be loaded (%2); a plain mark is shown instead.")
+                            .arg(loaded.key, loaded.error));
+}
+
+// Keeps what is needed to decode loaded's file again; returns its image.
+QImage keep(Decoded &logo, Loaded &&loaded) {
+    Kept &kept = logo.files.emplace_back(Kept{loaded.key, std::move(loaded.encoded), std::move(loaded.format), {}});
+    if (kept.encoded.isEmpty())
+        kept.full = loaded.image;
+    return std::move(loaded.image);
 }
 
 Decoded &decoded() {
     auto &slot = cache();
     if (slot)
         return *slot;
-    Loaded loaded = pending().valid() ? pending().take() : load(sourceKey(), 0.0);
+    // Without a preload, the smallest file tells the logo's size.
+    Loaded loaded = pending().valid() ? pending().take() : load(detail::fileFor(sourceKey(), 1.0), 0.0);
     slot.emplace();
     if (loaded.image.isNull()) {
-        console::debugPrint(QStringLiteral("The logo \"%1\" could not be loaded (%2); a plain mark is shown instead.")
-                                .arg(sourceKey(), loaded.error));
-    } else {
-        slot->natural = loaded.image.size();
-        slot->encoded = std::move(loaded.encoded);
-        slot->format = std::move(loaded.format);
-        if (slot->encoded.isEmpty())
-            slot->full = std::move(loaded.image);
-        else
-            slot->fresh = std::move(loaded.image);
-        slot->prescaledAt = loaded.scaledAt;
-        slot->prescaled = std::move(loaded.scaled);
+        couldNotLoad(loaded);
+        return *slot;
     }
+    slot->logical = loaded.logical;
+    slot->prescaledAt = loaded.scaledAt;
+    slot->prescaled = std::move(loaded.scaled);
+    QImage image = keep(*slot, std::move(loaded));
+    if (slot->files.front().full.isNull())
+        slot->fresh = std::move(image);
     return *slot;
 }
 
-// The full source, decoded again from its bytes.
-QImage fullImage(const Decoded &logo) {
-    if (!logo.full.isNull() || logo.encoded.isEmpty())
-        return logo.full;
-    QBuffer bytes;
-    bytes.setData(logo.encoded);
-    QImageReader reader(&bytes, logo.format);
-    reader.setAutoDetectImageFormat(false);
-    reader.setAllocationLimit(maxDecodeMegabytes);
-    return reader.read().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+// The image of file, decoded again from its bytes, or read for the first time. Null when the
+// file cannot be read, which the debug console is told.
+QImage imageOf(Decoded &logo, const detail::File &file) {
+    if (!logo.fresh.isNull() && logo.files.front().key == file.key)
+        return logo.fresh;
+    for (const Kept &kept : logo.files) {
+        if (kept.key != file.key)
+            continue;
+        if (!kept.full.isNull())
+            return kept.full;
+        QBuffer bytes;
+        bytes.setData(kept.encoded);
+        QImageReader reader(&bytes, kept.format);
+        reader.setAutoDetectImageFormat(false);
+        reader.setAllocationLimit(maxDecodeMegabytes);
+        return reader.read().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    }
+    Loaded loaded = load(file, 0.0);
+    if (loaded.image.isNull()) {
+        couldNotLoad(loaded);
+        return {};
+    }
+    return keep(logo, std::move(loaded));
 }
 
 // Our own neutral mark: a ring in the primary colour with a dot at the top, so that a turn
@@ -179,7 +221,8 @@ void preload(qreal ratio) {
         return;
     auto loaded = std::make_shared<Loaded>();
     pending().loaded = loaded;
-    pending().job = std::make_unique<BackgroundJob>([loaded, key = sourceKey(), ratio] { *loaded = load(key, ratio); });
+    pending().job = std::make_unique<BackgroundJob>(
+        [loaded, file = detail::fileFor(sourceKey(), ratio), ratio] { *loaded = load(file, ratio); });
 }
 
 void finishPreload() {
@@ -195,11 +238,11 @@ void setSource(const QString &key) {
     cache().reset();
 }
 
-bool isPlaceholder() { return decoded().natural.isEmpty(); }
+bool isPlaceholder() { return decoded().logical.isEmpty(); }
 
 QSizeF displaySize() {
-    const QSize natural = decoded().natural;
-    return natural.isEmpty() ? QSizeF(boxSize, boxSize) : fitted(natural);
+    const QSizeF logical = decoded().logical;
+    return logical.isEmpty() ? QSizeF(boxSize, boxSize) : logical;
 }
 
 QPixmap pixmap(qreal ratio) {
@@ -210,10 +253,10 @@ QPixmap pixmap(qreal ratio) {
     QImage image;
     if (logo.prescaledAt == ratio && !logo.prescaled.isNull()) {
         image = std::exchange(logo.prescaled, QImage());
-    } else if (!logo.natural.isEmpty()) {
-        const QImage full = logo.fresh.isNull() ? fullImage(logo) : logo.fresh;
-        if (!full.isNull())
-            image = scaledFor(full, ratio);
+    } else if (!logo.logical.isEmpty()) {
+        const QImage source = imageOf(logo, detail::fileFor(sourceKey(), ratio));
+        if (!source.isNull())
+            image = scaledFor(source, logo.logical, ratio);
     }
     logo.fresh = QImage();
     QPixmap made;
@@ -226,5 +269,21 @@ QPixmap pixmap(qreal ratio) {
     logo.scaled.emplace_back(ratio, made);
     return made;
 }
+
+namespace detail {
+
+File fileFor(const QString &source, qreal ratio) {
+    if (source != QLatin1String(defaultSource))
+        return {source, 0};
+    for (int boxRatio = 1; boxRatio <= largestBoxRatio; ++boxRatio) {
+        if (ratio <= boxRatio)
+            return {boxRatio == 1 ? QStringLiteral(":/assets/Logo-box.png")
+                                  : QStringLiteral(":/assets/Logo-box@%1x.png").arg(boxRatio),
+                    boxRatio};
+    }
+    return {source, 0};
+}
+
+} // namespace detail
 
 } // namespace quillora::logo

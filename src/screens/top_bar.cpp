@@ -49,9 +49,8 @@ int TopBarShadow::depth() { return static_cast<int>(offsetDown) + shadow::reach(
 
 void TopBarShadow::prerender(qreal ratio) {
     // The bar lies just above this strip, across the same width.
-    QPainterPath bar;
-    bar.addRect(QRectF(0, -TopBar::barHeight, width(), TopBar::barHeight));
-    look = shadow::paint(bar, QColor::fromRgba(colour), QPointF(0, offsetDown), sigma, rect(), ratio);
+    const QRectF bar(0, -TopBar::barHeight, width(), TopBar::barHeight);
+    look = shadow::paintRect(bar, QColor::fromRgba(colour), QPointF(0, offsetDown), sigma, rect(), ratio);
 }
 
 void TopBarShadow::paintEvent(QPaintEvent *) {

@@ -59,23 +59,48 @@ void blurAxis(std::vector<float> &values, int width, int height, bool horizontal
     }
 }
 
-} // namespace
-
-int reach(qreal sigma) { return sigma > 0 ? static_cast<int>(std::ceil(3.0 * sigma)) : 0; }
-
-QImage paint(const QPainterPath &shape, QColor colour, QPointF offset, qreal sigma, QRect area, qreal ratio) {
+// The image that paint() and paintRect() fill: area at ratio, transparent.
+QImage blankFor(QRect area, qreal ratio) {
     const QSize target(static_cast<int>(std::ceil(area.width() * ratio)),
                        static_cast<int>(std::ceil(area.height() * ratio)));
     QImage result(target, QImage::Format_ARGB32_Premultiplied);
     result.setDevicePixelRatio(ratio);
     result.fill(Qt::transparent);
+    return result;
+}
+
+// The border of whole device pixels around area wide enough for everything that a blur of
+// deviceSigma can carry into area.
+int borderFor(qreal deviceSigma) { return static_cast<int>(std::ceil(3.0 * deviceSigma)) + 1; }
+
+// The colour at one pixel from the shadow's coverage of it.
+QRgb shaded(QRgb base, float coverage) {
+    const int alpha = qRound(qAlpha(base) * std::min(1.0f, coverage));
+    return qPremultiply(qRgba(qRed(base), qGreen(base), qBlue(base), alpha));
+}
+
+// How much of each of n cells of one device pixel, the first from 0, lies between from and to.
+std::vector<float> cellCoverage(int n, qreal from, qreal to) {
+    std::vector<float> coverage(static_cast<size_t>(n));
+    for (int i = 0; i < n; ++i)
+        coverage[static_cast<size_t>(i)] =
+            static_cast<float>(std::clamp(std::min<qreal>(i + 1, to) - std::max<qreal>(i, from), 0.0, 1.0));
+    return coverage;
+}
+
+} // namespace
+
+int reach(qreal sigma) { return sigma > 0 ? static_cast<int>(std::ceil(3.0 * sigma)) : 0; }
+
+QImage paint(const QPainterPath &shape, QColor colour, QPointF offset, qreal sigma, QRect area, qreal ratio) {
+    QImage result = blankFor(area, ratio);
+    const QSize target = result.size();
     if (target.isEmpty())
         return result;
 
-    // The shape is drawn with a border of whole device pixels around area, wide enough for
-    // everything that the blur can carry into area.
+    // The shape is drawn with a border around area.
     const qreal deviceSigma = sigma * ratio;
-    const int border = static_cast<int>(std::ceil(3.0 * deviceSigma)) + 1;
+    const int border = borderFor(deviceSigma);
     const int width = target.width() + 2 * border;
     const int height = target.height() + 2 * border;
     QImage mask(width, height, QImage::Format_Alpha8);
@@ -102,10 +127,51 @@ QImage paint(const QPainterPath &shape, QColor colour, QPointF offset, qreal sig
     for (int y = 0; y < target.height(); ++y) {
         auto *line = reinterpret_cast<QRgb *>(result.scanLine(y));
         const float *from = coverage.data() + static_cast<size_t>(y + border) * width + border;
-        for (int x = 0; x < target.width(); ++x) {
-            const int alpha = qRound(qAlpha(base) * std::min(1.0f, from[x]));
-            line[x] = qPremultiply(qRgba(qRed(base), qGreen(base), qBlue(base), alpha));
-        }
+        for (int x = 0; x < target.width(); ++x)
+            line[x] = shaded(base, from[x]);
+    }
+    return result;
+}
+
+QImage paintRect(const QRectF &rect, QColor colour, QPointF offset, qreal sigma, QRect area, qreal ratio) {
+    QImage result = blankFor(area, ratio);
+    const QSize target = result.size();
+    if (target.isEmpty())
+        return result;
+
+    // The rectangle in the device pixels of paint()'s mask, border included; the mask's edges
+    // clip it there too.
+    const qreal deviceSigma = sigma * ratio;
+    const int border = borderFor(deviceSigma);
+    const QRectF device((rect.left() + offset.x() - area.left()) * ratio + border,
+                        (rect.top() + offset.y() - area.top()) * ratio + border, rect.width() * ratio,
+                        rect.height() * ratio);
+    std::vector<float> across = cellCoverage(target.width() + 2 * border, device.left(), device.right());
+    std::vector<float> down = cellCoverage(target.height() + 2 * border, device.top(), device.bottom());
+    blurAxis(across, static_cast<int>(across.size()), 1, true, deviceSigma);
+    blurAxis(down, 1, static_cast<int>(down.size()), false, deviceSigma);
+
+    // The columns that the blur sees fully covered: a blurred rectangle rises to them from one
+    // end and falls from them to the other, so they are one run, and each row is one colour
+    // there. Float sums leave them a hair from 1.
+    constexpr float full = 1.0f - 1e-5f;
+    int flatFrom = 0;
+    while (flatFrom < target.width() && across[static_cast<size_t>(flatFrom + border)] < full)
+        ++flatFrom;
+    int flatTo = target.width();
+    while (flatTo > flatFrom && across[static_cast<size_t>(flatTo - 1 + border)] < full)
+        --flatTo;
+
+    const QRgb base = colour.rgba();
+    for (int y = 0; y < target.height(); ++y) {
+        const float rowCoverage = down[static_cast<size_t>(y + border)];
+        auto *line = reinterpret_cast<QRgb *>(result.scanLine(y));
+        const float *columns = across.data() + border;
+        for (int x = 0; x < flatFrom; ++x)
+            line[x] = shaded(base, columns[x] * rowCoverage);
+        std::fill(line + flatFrom, line + flatTo, shaded(base, rowCoverage));
+        for (int x = flatTo; x < target.width(); ++x)
+            line[x] = shaded(base, columns[x] * rowCoverage);
     }
     return result;
 }

@@ -21,4 +21,10 @@ int reach(qreal sigma);
 // sigma.
 QImage paint(const QPainterPath &shape, QColor colour, QPointF offset, qreal sigma, QRect area, qreal ratio);
 
+// The same as paint() for a rectangle, in a fraction of the time. A rectangle's coverage is the
+// product of its coverage along each axis, and so is its blur: one horizontal and one vertical
+// profile, each blurred once, make every pixel, and the columns that the rectangle covers far
+// from its ends share one colour per row.
+QImage paintRect(const QRectF &rect, QColor colour, QPointF offset, qreal sigma, QRect area, qreal ratio);
+
 } // namespace quillora::shadow
