@@ -91,15 +91,15 @@ private slots:
 
     void preloadedLogoIsTheSameLogo() {
         QFETCH(qreal, ratio);
-        logo::setSource({});
+        forgetDecodedLogo();
         const QImage direct = logo::pixmap(ratio).toImage();
-        logo::setSource({});
+        forgetDecodedLogo();
         logo::preload(ratio);
         QCOMPARE(logo::pixmap(ratio).toImage(), direct);
         QCOMPARE(logo::displaySize(), QSizeF(150, 150));
         // Another ratio than the preloaded one is still made, from the file for that ratio.
         const QImage other = logo::pixmap(ratio * 1.5).toImage();
-        logo::setSource({});
+        forgetDecodedLogo();
         QCOMPARE(other, logo::pixmap(ratio * 1.5).toImage());
     }
 
@@ -133,7 +133,7 @@ private slots:
         // Made on the first frame's path (decoded on a worker while the window is built) and
         // without it.
         for (const bool preloaded : {true, false}) {
-            logo::setSource({});
+            forgetDecodedLogo();
             if (preloaded)
                 logo::preload(ratio);
             const QImage shown = logo::pixmap(ratio).toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
@@ -142,13 +142,13 @@ private slots:
             QCOMPARE(logo::displaySize(), QSizeF(design::logoBox, design::logoBox));
             QVERIFY2(shown == expected, preloaded ? "preloaded" : "not preloaded");
         }
-        logo::setSource({});
+        forgetDecodedLogo();
     }
 
     void preloadOfAnOldSourceIsDropped() {
         TestLogos logos;
         ConsoleCapture console;
-        logo::setSource({});
+        forgetDecodedLogo();
         logo::preload(1.0);
         {
             LogoSourceOverride missing(logos.missing());

@@ -4,6 +4,7 @@
 #include "screens/home_page.h"
 #include "screens/logo_image.h"
 #include "support/console_capture.h"
+#include "support/page_fixtures.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -67,7 +68,7 @@ class LogoFaultsTest : public QObject {
     QTemporaryDir dir;
 
 private slots:
-    void cleanup() { logo::setSource({}); }
+    void cleanup() { forgetDecodedLogo(); }
 
     void brokenLogos_data() {
         QTest::addColumn<QByteArray>("bytes");
@@ -90,7 +91,7 @@ private slots:
         }
         ConsoleCapture console;
         const qint64 before = peakResidentKb();
-        logo::setSource(path);
+        LogoSourceOverride source(path);
 
         QVERIFY(logo::isPlaceholder());
         QCOMPARE(logo::displaySize(), QSizeF(150, 150));

@@ -14,6 +14,9 @@ template <typename Service> class ScopedService;
 template <typename Service> class ServiceSlot {
 public:
     static Service *current() { return state().active; }
+    // Counts every change of the slot, so that a reader that keeps what it got from a service can
+    // tell that the service was replaced, even by one at the same address.
+    static unsigned long long changes() { return state().changes; }
 
     // Installs a new implementation, owned by the slot, and hands back the previous one if the
     // slot owned it.
@@ -22,6 +25,7 @@ public:
         auto previous = std::move(slot.owned);
         slot.owned = std::move(implementation);
         slot.active = slot.owned.get();
+        ++slot.changes;
         return previous;
     }
 
@@ -31,6 +35,7 @@ private:
     struct State {
         std::unique_ptr<Service> owned;
         Service *active = nullptr;
+        unsigned long long changes = 0;
     };
     static State &state() {
         static State slot;
@@ -53,6 +58,7 @@ public:
         auto &slot = ServiceSlot<Service>::state();
         slot.owned = std::move(previousOwned);
         slot.active = previousActive;
+        ++slot.changes;
     }
     ScopedService(const ScopedService &) = delete;
     ScopedService &operator=(const ScopedService &) = delete;
@@ -62,6 +68,7 @@ private:
         auto &slot = ServiceSlot<Service>::state();
         previousOwned = std::move(slot.owned);
         previousActive = std::exchange(slot.active, implementation);
+        ++slot.changes;
     }
 
     std::unique_ptr<Service> previousOwned;

@@ -60,9 +60,10 @@ struct Decoded {
     std::vector<std::pair<qreal, QPixmap>> scaled;
 };
 
-QString &sourceKey() {
-    static QString key = QString::fromLatin1(defaultSource);
-    return key;
+QString sourceKey() {
+    const Source *source = SourceSlot::current();
+    const QString key = source ? source->key() : QString();
+    return key.isEmpty() ? QString::fromLatin1(defaultSource) : key;
 }
 
 std::optional<Decoded> &cache() {
@@ -85,6 +86,19 @@ struct Pending {
 Pending &pending() {
     static Pending loading;
     return loading;
+}
+
+// Forgets what was decoded when the source has changed since, waiting for a decode still under way
+// (it is of the old source) and dropping it.
+void followSource() {
+    static unsigned long long seen = 0;
+    if (SourceSlot::changes() == seen)
+        return;
+    seen = SourceSlot::changes();
+    if (pending().valid())
+        pending().job->wait();
+    pending() = Pending();
+    cache().reset();
 }
 
 QSizeF fitted(QSize natural) {
@@ -151,6 +165,7 @@ QImage keep(Decoded &logo, Loaded &&loaded) {
 }
 
 Decoded &decoded() {
+    followSource();
     auto &slot = cache();
     if (slot)
         return *slot;
@@ -217,6 +232,7 @@ QPixmap placeholder(qreal ratio) {
 } // namespace
 
 void preload(qreal ratio) {
+    followSource();
     if (cache() || pending().valid())
         return;
     auto loaded = std::make_shared<Loaded>();
@@ -228,14 +244,6 @@ void preload(qreal ratio) {
 void finishPreload() {
     if (pending().valid())
         pending().job->wait();
-}
-
-void setSource(const QString &key) {
-    // A decode still under way is of the old source: wait for it, and drop it.
-    finishPreload();
-    pending() = Pending();
-    sourceKey() = key.isEmpty() ? QString::fromLatin1(defaultSource) : key;
-    cache().reset();
 }
 
 bool isPlaceholder() { return decoded().logical.isEmpty(); }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/service_slot.h"
+
 #include <QPixmap>
 #include <QSizeF>
 #include <QString>
@@ -22,10 +24,17 @@ void preload(qreal ratio);
 // Waits for a preload still under way; the application calls it before its QGuiApplication goes.
 void finishPreload();
 
-// Points the logo at another file or resource key and forgets what was decoded, so the next use
-// loads from there; an empty key restores the bundled asset. Tests use it for broken and marked
-// logos.
-void setSource(const QString &key);
+// Where the logo is read from: a file or resource key. The slot is empty in the launcher, which
+// reads the bundled asset; tests put broken and marked logos there. Whatever was decoded is
+// forgotten when the slot changes, so the next use loads from the new source (an empty key is the
+// bundled asset, decoded anew).
+class Source {
+public:
+    virtual ~Source() = default;
+    virtual QString key() const = 0;
+};
+
+using SourceSlot = ServiceSlot<Source>;
 
 // Each of the logo's files is read once per process, and decoded again only for a pixel ratio not
 // met before (its bytes are kept, not its decoded pixels). When its source is missing or cannot

@@ -12,9 +12,6 @@
 
 namespace quillora::testing {
 
-LogoSourceOverride::LogoSourceOverride(const QString &key) { logo::setSource(key); }
-LogoSourceOverride::~LogoSourceOverride() { logo::setSource(QString()); }
-
 QString TestLogos::marked() {
     QImage image(150, 150, QImage::Format_ARGB32);
     image.fill(Qt::transparent);

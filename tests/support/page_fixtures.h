@@ -1,5 +1,6 @@
 #pragma once
 
+#include "screens/logo_image.h"
 #include "support/paint_recorder.h"
 
 #include <QColor>
@@ -14,14 +15,20 @@ class QWidget;
 
 namespace quillora::testing {
 
-// Points the page's logo at another source for its lifetime, then back at the bundled asset.
-class LogoSourceOverride {
+// Points the page's logo at another source for its lifetime (an empty key: the bundled asset,
+// decoded anew), then back at the bundled asset.
+class LogoSourceOverride final : public logo::Source {
 public:
-    explicit LogoSourceOverride(const QString &key);
-    ~LogoSourceOverride();
-    LogoSourceOverride(const LogoSourceOverride &) = delete;
-    LogoSourceOverride &operator=(const LogoSourceOverride &) = delete;
+    explicit LogoSourceOverride(QString key) : source(std::move(key)) {}
+    QString key() const override { return source; }
+
+private:
+    QString source;
+    ScopedService<logo::Source> installed{*this};
 };
+
+// Makes the next use of the logo decode the bundled asset anew, as a fresh process would.
+inline void forgetDecodedLogo() { LogoSourceOverride bundled{QString()}; }
 
 // Logo files made for a test, in a folder that goes with the object.
 class TestLogos {
