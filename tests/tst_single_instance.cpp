@@ -32,7 +32,7 @@ const char *const holderFlag = "--hold";
 // The child of aHolderKilledLeavesNothingInTheWay: claims, says so on its output, then runs until
 // it is killed.
 int runHolder(int argc, char **argv) {
-    QCoreApplication app(argc, argv);
+    QCoreApplication application(argc, argv);
     LocalInstance instance(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]));
     const std::unique_ptr<InstanceClaim> claim = instance.claim([] {});
     std::puts(claim ? "claimed" : "handed over");
@@ -64,6 +64,7 @@ private:
     std::unique_ptr<QThread> thread;
 };
 
+#ifndef Q_OS_WIN
 // The session key with the environment changed as given, then put back.
 QString keyWith(const QByteArray &name, const QByteArray &value) {
     const QByteArray before = qgetenv(name.constData());
@@ -76,6 +77,7 @@ QString keyWith(const QByteArray &name, const QByteArray &value) {
         qunsetenv(name.constData());
     return key;
 }
+#endif
 
 } // namespace
 
