@@ -13,7 +13,7 @@
 # pipe's unguessable name (kept in the user's own folder) and its access list keep users apart.
 # Wine maps Windows' foreground onto X windows in a way of its own: that the first comes to the
 # front is checked by the Linux run (one_instance), not here. Under Wine a process takes seconds to
-# start on a loaded machine (3.8 s and 5.0 s measured for the starts that hand over, with the
+# start on a loaded machine (the starts that hand over took 0.5-0.6 s, and 3.8-5.0 s with the
 # machine's load at 8 on two cores), hence the generous bound below.
 #
 # Usage: one_instance.sh BUILD_DIR (the windows-mingw build).
@@ -30,13 +30,13 @@ source "$here/../../scripts/lib/xvfb.sh"
 pids=()
 cleanup() {
     local pid
-    # Ending each user's wineserver ends that user's launchers; a process left after that is ended.
+    # Ending each user's wineserver ends that user's launchers (Wine's loader may report a
+    # segmentation fault as its server goes); a process left after that is ended.
     "$quillora_wineserver" -k 2>/dev/null || true
     if [[ -n ${other_prefix:-} ]]; then
         runuser -u "$other_user" -- env WINEPREFIX="$other_prefix" "$quillora_wineserver" -k 2>/dev/null || true
     fi
     for pid in "${pids[@]}"; do kill -KILL "$pid" 2>/dev/null || true; done
-    wait 2>/dev/null || true
     stop_xvfb
     rm -rf "$work"
 }
