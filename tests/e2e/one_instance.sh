@@ -14,6 +14,8 @@ set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/window.sh"
 own_session_bus "$0" "$@"
+# An X server of our own, with no authorisation file, that the other user may use too.
+unset DISPLAY
 e2e_begin "$1"
 
 chmod 755 "$work"
