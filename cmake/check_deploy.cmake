@@ -15,7 +15,8 @@ endif()
 get_filename_component(prefix "${QUILLORA_PREFIX}" ABSOLUTE)
 
 set(missing "")
-foreach(required IN ITEMS bin/quillora.exe bin/Qt6Core.dll bin/Qt6Gui.dll bin/Qt6Widgets.dll bin/Qt6Multimedia.dll)
+foreach(required IN ITEMS bin/quillora.exe bin/Qt6Core.dll bin/Qt6Gui.dll bin/Qt6Widgets.dll bin/Qt6Multimedia.dll
+        bin/Qt6Network.dll)
     if(NOT EXISTS "${prefix}/${required}")
         list(APPEND missing "${required}")
     endif()

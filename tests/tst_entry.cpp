@@ -14,9 +14,11 @@
 #include "platform/first_frame.h"
 #include "platform/logging.h"
 #include "platform/path_service.h"
+#include "platform/single_instance.h"
 #include "platform/url_opener.h"
 #include "support/console_capture.h"
 #include "support/design.h"
+#include "support/fake_single_instance.h"
 #include "support/wine.h"
 
 #include <QApplication>
@@ -97,11 +99,30 @@ void applicationMade() {
 }
 Q_COREAPP_STARTUP_FUNCTION(applicationMade)
 
+// The desktop's folders, and a line in the report each time the user's folder is asked for (the
+// sound's copy is the first thing that asks).
+class ReportingPathService final : public PathService {
+public:
+    QString temporaryDirectory() const override {
+        report("folder-asked", true);
+        return real.temporaryDirectory();
+    }
+
+private:
+    DesktopPathService real;
+};
+
 int runChild(int argc, char **argv) {
     // The registration step is static initialisation: done before main takes its first step, and
     // logging is not set up yet.
-    report("registered-before-main", PathServiceSlot::current() != nullptr && UrlOpenerSlot::current() != nullptr);
+    report("registered-before-main", PathServiceSlot::current() != nullptr && UrlOpenerSlot::current() != nullptr &&
+                                         SingleInstanceSlot::current() != nullptr);
     report("logging-at-main", logging::Logger::root().level() == logging::levels::All);
+    if (qEnvironmentVariableIsSet("QUILLORA_ENTRY_ANOTHER_RUNS")) {
+        // Another launcher runs in this session.
+        SingleInstanceSlot::install(std::make_unique<testing::FakeSingleInstance>(true));
+        PathServiceSlot::install(std::make_unique<ReportingPathService>());
+    }
     return quillora_main(argc, argv);
 }
 
@@ -164,6 +185,25 @@ private slots:
         QCOMPARE(run.reported.value("logging-at-main"), "0");
         QCOMPARE(run.reported.value("logging-before-root-view"), "1");
         QCOMPARE(run.reported.value("root-view-not-built-yet"), "1");
+    }
+
+    // When another launcher runs in the session, a start hands over and ends with 0 at once: no
+    // window, no sound (its copy is never asked for), not a line on the console.
+    void aSecondStartEndsBeforeAnythingIsShown() {
+        QUILLORA_SKIP_UNDER_WINE("the child gets its Qt options through QT_* variables, which Wine does not pass on");
+        QProcessEnvironment env = baseEnvironment();
+        env.insert("QUILLORA_ENTRY_ANOTHER_RUNS", "1");
+        // A runtime folder of the user's own, as a desktop session has (Qt says when there is none).
+        const QTemporaryDir runtime;
+        env.insert("XDG_RUNTIME_DIR", runtime.path());
+        const ChildRun run = runLauncher(env);
+        QCOMPARE(run.exitCode, 0);
+        QCOMPARE(run.output, QString());
+        QCOMPARE(run.reported.value("registered-before-main"), "1");
+        QCOMPARE(run.reported.value("root-view-not-built-yet"), "1");
+        QVERIFY(!run.reported.contains("window-title"));
+        QVERIFY(!run.reported.contains("folder-asked"));
+        QVERIFY(run.grab.isNull());
     }
 
     // GStreamer unless the user chose a backend: the user's choice stays.

@@ -5,6 +5,7 @@
 #include "platform/logging.h"
 #include "platform/path_service.h"
 #include "platform/platform_error.h"
+#include "platform/single_instance.h"
 #include "platform/url_opener.h"
 #include "support/console_capture.h"
 
@@ -31,25 +32,31 @@ private slots:
     void registrationFailures_data() {
         QTest::addColumn<bool>("pathFails");
         QTest::addColumn<bool>("openerFails");
-        QTest::newRow("none fails") << false << false;
-        QTest::newRow("path service fails") << true << false;
-        QTest::newRow("URL opener fails") << false << true;
-        QTest::newRow("both fail") << true << true;
+        QTest::addColumn<bool>("instanceFails");
+        QTest::newRow("none fails") << false << false << false;
+        QTest::newRow("path service fails") << true << false << false;
+        QTest::newRow("URL opener fails") << false << true << false;
+        QTest::newRow("both fail") << true << true << false;
+        QTest::newRow("single instance fails") << false << false << true;
+        QTest::newRow("all fail") << true << true << true;
     }
 
     void registrationFailures() {
         QFETCH(bool, pathFails);
         QFETCH(bool, openerFails);
+        QFETCH(bool, instanceFails);
         ConsoleCapture console;
         PathServiceSlot::install(nullptr);
         UrlOpenerSlot::install(nullptr);
+        SingleInstanceSlot::install(nullptr);
 
         // The real plug-ins, with a failure injected in front of the ones that should fail.
         std::vector<PluginRegistration> plugins = desktopPlugins();
-        QCOMPARE(plugins.size(), 2u);
+        QCOMPARE(plugins.size(), 3u);
         QCOMPARE(plugins[0].implementationName, "DesktopPathService");
         QCOMPARE(plugins[1].implementationName, "DesktopUrlOpener");
-        const bool fails[] = {pathFails, openerFails};
+        QCOMPARE(plugins[2].implementationName, "DesktopSingleInstance");
+        const bool fails[] = {pathFails, openerFails, instanceFails};
         for (size_t i = 0; i < plugins.size(); ++i) {
             if (fails[i])
                 plugins[i].install = [i] { throw PlatformError(QStringLiteral("no desktop session %1").arg(i)); };
@@ -63,11 +70,15 @@ private slots:
         if (openerFails)
             expected << "`DesktopUrlOpener` threw an error: no desktop session 1. The application may not "
                         "function as expected until this plug-in is removed from the project's package manifest.";
+        if (instanceFails)
+            expected << "`DesktopSingleInstance` threw an error: no desktop session 2. The application may not "
+                        "function as expected until this plug-in is removed from the project's package manifest.";
         QCOMPARE(console.printed, expected);
         QVERIFY(console.debug.isEmpty());
         // Each service is guarded on its own: a failure never skips the other.
         QCOMPARE(PathServiceSlot::current() != nullptr, !pathFails);
         QCOMPARE(UrlOpenerSlot::current() != nullptr, !openerFails);
+        QCOMPARE(SingleInstanceSlot::current() != nullptr, !instanceFails);
     }
 
     void aFailedRegistrationKeepsThePreviousImplementation() {

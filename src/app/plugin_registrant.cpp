@@ -2,6 +2,7 @@
 
 #include "platform/console.h"
 #include "platform/path_service.h"
+#include "platform/single_instance.h"
 #include "platform/uncaught_errors.h"
 #include "platform/url_opener.h"
 
@@ -28,6 +29,7 @@ std::vector<PluginRegistration> desktopPlugins() {
         {QStringLiteral("DesktopPathService"),
          [] { PathServiceSlot::install(std::make_unique<DesktopPathService>()); }},
         {QStringLiteral("DesktopUrlOpener"), [] { UrlOpenerSlot::install(makeDesktopUrlOpener()); }},
+        {QStringLiteral("DesktopSingleInstance"), [] { SingleInstanceSlot::install(makeDesktopSingleInstance()); }},
     };
 }
 

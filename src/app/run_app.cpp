@@ -42,6 +42,22 @@ void chooseMediaBackend() {
 #endif
 }
 
+std::unique_ptr<InstanceClaim> claimSingleInstance(std::function<QWidget *()> window) {
+    SingleInstance *service = SingleInstanceSlot::current();
+    if (!service)
+        return std::make_unique<InstanceClaim>();
+    return service->claim([window = std::move(window)] { bringToFront(window()); });
+}
+
+void bringToFront(QWidget *window) {
+    if (!window)
+        return;
+    window->setWindowState(window->windowState() & ~Qt::WindowMinimized);
+    window->show();
+    window->raise();
+    window->activateWindow();
+}
+
 FirstFramePreloads::FirstFramePreloads() {
     if (const QScreen *screen = QGuiApplication::primaryScreen())
         logo::preload(screen->devicePixelRatio());
@@ -79,13 +95,20 @@ int runApp(const char *programName, const MyWebsiteLauncherApp &root) {
     int argc = 1;
     char *argv[] = {const_cast<char *>(programName), nullptr};
     Application app(argc, argv);
+    AppShell *shown = nullptr;
+    const std::unique_ptr<InstanceClaim> instance = claimSingleInstance([&shown] { return shown; });
+    if (!instance)
+        return 0;
     const FirstFramePreloads preloads;
     setApplicationIdentity();
     theme::applyLightTheme(app);
     setWindowIconAfterFirstFrame(&app);
     std::unique_ptr<AppShell> window = showRootWindow(root);
+    shown = window.get();
     const int code = QApplication::exec();
-    // The home screen is torn down before the application object goes.
+    // The home screen is torn down before the application object goes; later starts find no
+    // window to bring forward while it is.
+    shown = nullptr;
     window.reset();
     return code;
 }

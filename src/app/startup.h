@@ -4,10 +4,13 @@
 // them one by one.
 
 #include "platform/background_job.h"
+#include "platform/single_instance.h"
 
+#include <functional>
 #include <memory>
 
 class QObject;
+class QWidget;
 
 namespace quillora {
 
@@ -24,6 +27,17 @@ void _setupLogging();
 // Outside Windows, has Qt Multimedia use GStreamer unless the environment already names a backend.
 // Runs before the application object is made, which reads the choice.
 void chooseMediaBackend();
+
+// Makes this process the session's one launcher, or hands over to the one that runs (it comes to
+// the front) and returns nothing: runApp then ends with 0 before anything is shown or played.
+// Taken once the application object exists. While the claim is held, each later start brings
+// what window() gives then to the front (nothing before the window is built). Without a
+// registered service every start runs on its own.
+std::unique_ptr<InstanceClaim> claimSingleInstance(std::function<QWidget *()> window);
+
+// Shows the window in front and active: restored when minimised (a maximised window stays
+// maximised), raised, activated.
+void bringToFront(QWidget *window);
 
 // Two things of the first frame are made off the UI thread while it builds the window: the logo,
 // decoded for the primary screen, and the font database that the title's text is looked up in.
@@ -51,7 +65,8 @@ void setWindowIconAfterFirstFrame(QObject *context);
 std::unique_ptr<AppShell> showRootWindow(const MyWebsiteLauncherApp &root);
 
 // The whole of it: the console, the media backend, the application made with only the program's
-// name (arguments are never read), the preloads, the identity, the theme, the icon, the root
+// name (arguments are never read), the single instance (a second start ends there with 0), the
+// preloads, the identity, the theme, the icon, the root
 // view's window, then the event loop. Returns the exit code.
 int runApp(const char *programName, const MyWebsiteLauncherApp &root);
 

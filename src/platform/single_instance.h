@@ -1,0 +1,39 @@
+#pragma once
+
+#include "platform/service_slot.h"
+
+#include <functional>
+#include <memory>
+
+namespace quillora {
+
+// What the session's one running launcher holds: while it lives, later starts hand over to it.
+// A claim of this base class holds nothing: the process runs on its own.
+class InstanceClaim {
+public:
+    InstanceClaim() = default;
+    virtual ~InstanceClaim() = default;
+    InstanceClaim(const InstanceClaim &) = delete;
+    InstanceClaim &operator=(const InstanceClaim &) = delete;
+};
+
+// Keeps the launcher to one process per user and desktop session.
+class SingleInstance {
+public:
+    virtual ~SingleInstance() = default;
+    // Makes this process the session's one launcher and returns what holds that; from then on
+    // comeToFront runs on this thread's event loop each time a later start hands over. When another
+    // launcher of the session runs, hands over to it (it comes to the front) and returns nothing:
+    // this process has nothing left to do. When neither can be done (no private folder, a holder
+    // that never answers), returns a claim that holds nothing, so that no start is ever lost.
+    virtual std::unique_ptr<InstanceClaim> claim(std::function<void()> comeToFront) = 0;
+};
+
+using SingleInstanceSlot = ServiceSlot<SingleInstance>;
+
+// The desktop implementation: a lock file and a local socket in the user's private folder (the
+// path service's), named after the desktop session. A headless start (Qt's offscreen or minimal
+// platform) has no desktop session to share and always runs on its own.
+std::unique_ptr<SingleInstance> makeDesktopSingleInstance();
+
+} // namespace quillora

@@ -1,0 +1,261 @@
+// One launcher per user and desktop session: the start-up step through a fake service, and the
+// desktop service's lock file and local socket for real, between threads and processes.
+
+#include "app/startup.h"
+#include "platform/local_instance.h"
+#include "platform/single_instance.h"
+#include "support/fake_single_instance.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QLockFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QThread>
+#include <QWidget>
+
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <memory>
+
+using namespace quillora;
+using namespace quillora::testing;
+using namespace std::chrono_literals;
+
+namespace {
+
+const char *const holderFlag = "--hold";
+
+// The child of aHolderKilledLeavesNothingInTheWay: claims, says so on its output, then runs until
+// it is killed.
+int runHolder(int argc, char **argv) {
+    QCoreApplication application(argc, argv);
+    LocalInstance instance(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]));
+    const std::unique_ptr<InstanceClaim> claim = instance.claim([] {});
+    std::puts(claim ? "claimed" : "handed over");
+    std::fflush(stdout);
+    return claim ? QCoreApplication::exec() : 1;
+}
+
+// A later start's claim, taken on a QThread of its own (a winpthreads thread would not do in the
+// Windows build) while this thread's event loop serves the holder.
+class LaterStart {
+public:
+    LaterStart(const QString &folder, const QString &key,
+               std::chrono::milliseconds patience = LocalInstance::defaultPatience)
+        : thread(QThread::create([this, folder, key, patience] {
+              // The claim that did not hand over goes at once.
+              handedOver = LocalInstance(folder, key, patience).claim([] {}) == nullptr;
+          })) {
+        thread->start();
+    }
+    ~LaterStart() { thread->wait(); }
+    LaterStart(const LaterStart &) = delete;
+    LaterStart &operator=(const LaterStart &) = delete;
+
+    bool finished() const { return thread->isFinished(); }
+
+    std::atomic<bool> handedOver{false};
+
+private:
+    std::unique_ptr<QThread> thread;
+};
+
+#ifndef Q_OS_WIN
+// The session key with the environment changed as given, then put back.
+QString keyWith(const QByteArray &name, const QByteArray &value) {
+    const QByteArray before = qgetenv(name.constData());
+    const bool wasSet = qEnvironmentVariableIsSet(name.constData());
+    qputenv(name.constData(), value);
+    const QString key = instanceSessionKey();
+    if (wasSet)
+        qputenv(name.constData(), before);
+    else
+        qunsetenv(name.constData());
+    return key;
+}
+#endif
+
+} // namespace
+
+class SingleInstanceTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    // ---- The start-up step, through the fake ----
+
+    void withoutAServiceEveryStartRuns() {
+        const ScopedService<SingleInstance> none;
+        QVERIFY(claimSingleInstance([] { return nullptr; }) != nullptr);
+    }
+
+    void aLaterStartEndsWithNothing() {
+        FakeSingleInstance service(true);
+        const ScopedService<SingleInstance> installed(service);
+        QWidget window;
+        QVERIFY(claimSingleInstance([&window] { return &window; }) == nullptr);
+        QCOMPARE(service.claims, 1);
+        QVERIFY(!window.isVisible());
+    }
+
+    // What a handover does to the window the first start shows, whatever state it is in.
+    void aHandoverBringsTheWindowToFront_data() {
+        QTest::addColumn<Qt::WindowStates>("before");
+        QTest::addColumn<Qt::WindowStates>("after");
+        QTest::newRow("shown") << Qt::WindowStates() << Qt::WindowStates();
+        QTest::newRow("minimised") << Qt::WindowStates(Qt::WindowMinimized) << Qt::WindowStates();
+        QTest::newRow("maximised, then minimised")
+            << (Qt::WindowMaximized | Qt::WindowMinimized) << Qt::WindowStates(Qt::WindowMaximized);
+        QTest::newRow("maximised") << Qt::WindowStates(Qt::WindowMaximized) << Qt::WindowStates(Qt::WindowMaximized);
+    }
+
+    void aHandoverBringsTheWindowToFront() {
+        QFETCH(Qt::WindowStates, before);
+        QFETCH(Qt::WindowStates, after);
+        FakeSingleInstance service;
+        const ScopedService<SingleInstance> installed(service);
+        QWidget other;
+        other.show();
+        QWidget window;
+        window.setWindowState(before);
+        window.show();
+        const std::unique_ptr<InstanceClaim> claim = claimSingleInstance([&window] { return &window; });
+        QVERIFY(claim);
+        other.activateWindow();
+        QTRY_VERIFY(other.isActiveWindow());
+
+        QVERIFY(service.laterStart());
+        QVERIFY(window.isVisible());
+        QCOMPARE(window.windowState() & ~Qt::WindowActive, after);
+        QTRY_VERIFY(window.isActiveWindow());
+    }
+
+    // A handover that comes before the window is built finds nothing to bring forward; once the
+    // claim is gone, no later start reaches this process.
+    void aHandoverWithoutAWindowDoesNothing() {
+        FakeSingleInstance service;
+        const ScopedService<SingleInstance> installed(service);
+        std::unique_ptr<InstanceClaim> claim = claimSingleInstance([] { return nullptr; });
+        QVERIFY(claim);
+        QVERIFY(service.laterStart());
+        QVERIFY(QApplication::topLevelWidgets().isEmpty());
+        claim.reset();
+        QVERIFY(!service.laterStart());
+    }
+
+    // ---- The desktop service's lock and socket, for real ----
+
+    // Same folder and key: one holder, later starts hand over and it comes to the front once per
+    // start. Another session's key: a holder of its own.
+    void sessions_data() {
+        QTest::addColumn<QString>("firstKey");
+        QTest::addColumn<QString>("laterKey");
+        QTest::addColumn<bool>("handsOver");
+        const QString here = instanceSessionKey();
+        QTest::newRow("the same session") << here << instanceSessionKey() << true;
+#ifdef Q_OS_WIN
+        QTest::newRow("another session") << here << QStringLiteral("session=4242") << false;
+#else
+        QTest::newRow("another login session") << here << keyWith("XDG_SESSION_ID", "other-42") << false;
+        QTest::newRow("another X display") << here << keyWith("DISPLAY", ":4242") << false;
+        QTest::newRow("another Wayland display") << here << keyWith("WAYLAND_DISPLAY", "wayland-42") << false;
+#endif
+    }
+
+    void sessions() {
+        QFETCH(QString, firstKey);
+        QFETCH(QString, laterKey);
+        QFETCH(bool, handsOver);
+        QTemporaryDir folder;
+        int fronts = 0;
+        const std::unique_ptr<InstanceClaim> first =
+            LocalInstance(folder.path(), firstKey).claim([&fronts] { ++fronts; });
+        QVERIFY(first);
+        for (int start = 1; start <= 2; ++start) {
+            const LaterStart later(folder.path(), laterKey);
+            QTRY_VERIFY_WITH_TIMEOUT(later.finished(), 30000);
+            QCOMPARE(later.handedOver.load(), handsOver);
+            QCOMPARE(fronts, handsOver ? start : 0);
+        }
+    }
+
+    // Once the holder lets go, the next start holds.
+    void aClosedHolderLeavesNothingInTheWay() {
+        QTemporaryDir folder;
+        const QString key = instanceSessionKey();
+        std::unique_ptr<InstanceClaim> first = LocalInstance(folder.path(), key).claim([] {});
+        QVERIFY(first);
+        first.reset();
+        QVERIFY(LocalInstance(folder.path(), key).claim([] {}) != nullptr);
+    }
+
+    // A holder killed outright leaves its lock file and, on Linux, its socket file: the next
+    // start holds all the same, and the start after that hands over to it.
+    void aKilledHolderLeavesNothingInTheWay() {
+        QTemporaryDir folder;
+        const QString key = instanceSessionKey();
+        QProcess holder;
+        holder.start(QCoreApplication::applicationFilePath(), {QString::fromLatin1(holderFlag), folder.path(), key});
+        QVERIFY(holder.waitForStarted(30000));
+        while (!holder.canReadLine())
+            QVERIFY2(holder.waitForReadyRead(30000), "the holder never said it claimed");
+        QCOMPARE(holder.readLine().trimmed(), QByteArray("claimed"));
+        const LocalInstance probe(folder.path(), key);
+        QVERIFY(QFile::exists(probe.lockPath()));
+        holder.kill();
+        QVERIFY(holder.waitForFinished(30000));
+        QVERIFY(QFile::exists(probe.lockPath()));
+
+        int fronts = 0;
+        const std::unique_ptr<InstanceClaim> next = LocalInstance(folder.path(), key).claim([&fronts] { ++fronts; });
+        QVERIFY(next);
+        const LaterStart later(folder.path(), key);
+        QTRY_VERIFY_WITH_TIMEOUT(later.finished(), 30000);
+        QVERIFY(later.handedOver);
+        QCOMPARE(fronts, 1);
+    }
+
+    // A holder that has the lock but never answers (it hangs, or has not listened yet) keeps a
+    // later start only for the patience it was given: then that start runs on its own.
+    void aHolderThatNeverAnswersLosesNoStart() {
+        QTemporaryDir folder;
+        const QString key = instanceSessionKey();
+        QLockFile lock(LocalInstance(folder.path(), key).lockPath());
+        QVERIFY(lock.tryLock(0));
+        const LaterStart later(folder.path(), key, 300ms);
+        QTRY_VERIFY_WITH_TIMEOUT(later.finished(), 30000);
+        QVERIFY(!later.handedOver);
+    }
+
+#ifndef Q_OS_WIN
+    // Nobody but the user may reach the socket (the folder it lies in is the user's alone too).
+    void theSocketIsTheUsersAlone() {
+        QTemporaryDir folder;
+        const LocalInstance instance(folder.path(), instanceSessionKey());
+        const std::unique_ptr<InstanceClaim> first = LocalInstance(folder.path(), instanceSessionKey()).claim([]{});
+        QVERIFY(first);
+        QFile address(instance.addressPath());
+        QVERIFY(address.open(QIODevice::ReadOnly));
+        const QFileInfo socket(QString::fromUtf8(address.readAll()));
+        QVERIFY2(socket.exists(), qPrintable(socket.filePath()));
+        QCOMPARE(socket.absolutePath(), QFileInfo(folder.path()).absoluteFilePath());
+        const auto others = QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup | QFile::ReadOther |
+                            QFile::WriteOther | QFile::ExeOther;
+        QCOMPARE(socket.permissions() & others, QFile::Permissions());
+    }
+#endif
+};
+
+int main(int argc, char **argv) {
+    if (argc > 3 && qstrcmp(argv[1], holderFlag) == 0)
+        return runHolder(argc, argv);
+    QApplication app(argc, argv);
+    SingleInstanceTest test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_single_instance.moc"
