@@ -1,37 +1,36 @@
 # Sourced by the scripts and end-to-end runs that need an X server: `start_xvfb` starts Xvfb on
-# a free display, waits until it answers, exports DISPLAY and sets xvfb_pid; `stop_xvfb` ends it
-# (call it from the caller's EXIT trap). A caller that already has a DISPLAY and may use it calls
+# a free display of its own choosing, waits until it answers, exports DISPLAY and sets xvfb_pid;
+# `stop_xvfb` ends it (call it from the caller's EXIT trap). A caller that already has a DISPLAY and may use it calls
 # neither. Qt is told nothing: QT_QPA_PLATFORM is unset, so windows go to this display.
 #   start_xvfb [screen]   screen: WIDTHxHEIGHTxDEPTH, default 1920x1080x24
 
 xvfb_pid=""
 
 start_xvfb() {
-    local screen=${1:-1920x1080x24} number=90 log
-    # Each display has a lock file and a socket; a display whose either is there is taken.
-    while [[ -e /tmp/.X$number-lock || -e /tmp/.X11-unix/X$number ]]; do
-        number=$((number + 1))
-    done
+    local screen=${1:-1920x1080x24} log number=""
+    # Xvfb picks a free display itself and writes its number once it listens: two runs that start
+    # at the same moment can never both take the same one.
     log=$(mktemp)
-    Xvfb ":$number" -screen 0 "$screen" -nolisten tcp >"$log" 2>&1 &
+    Xvfb -displayfd 1 -screen 0 "$screen" -nolisten tcp >"$log.display" 2>"$log" &
     xvfb_pid=$!
-    export DISPLAY=":$number"
     unset QT_QPA_PLATFORM
     for _ in $(seq 100); do
-        if xdpyinfo >/dev/null 2>&1; then
-            rm -f "$log"
+        number=$(head -n1 "$log.display" 2>/dev/null || true)
+        if [[ -n $number ]] && DISPLAY=":$number" xdpyinfo >/dev/null 2>&1; then
+            export DISPLAY=":$number"
+            rm -f "$log" "$log.display"
             return 0
         fi
         if ! kill -0 "$xvfb_pid" 2>/dev/null; then
-            echo "Xvfb did not start on $DISPLAY: $(cat "$log")" >&2
-            rm -f "$log"
+            echo "Xvfb did not start: $(cat "$log")" >&2
+            rm -f "$log" "$log.display"
             xvfb_pid=""
             return 1
         fi
         sleep 0.1
     done
-    echo "Xvfb on $DISPLAY did not answer within 10 s" >&2
-    rm -f "$log"
+    echo "Xvfb did not answer within 10 s" >&2
+    rm -f "$log" "$log.display"
     return 1
 }
 
