@@ -1,6 +1,7 @@
 #include "app/plugin_registrant.h"
 
 #include "platform/console.h"
+#include "platform/motion_setting.h"
 #include "platform/path_service.h"
 #include "platform/single_instance.h"
 #include "platform/uncaught_errors.h"
@@ -33,6 +34,15 @@ std::vector<PluginRegistration> desktopPlugins() {
     };
 }
 
-void PluginRegistrant::registerPlugins() { registerEach(desktopPlugins()); }
+std::vector<PluginRegistration> desktopSettingPlugins() {
+    return {
+        {QStringLiteral("DesktopMotionSetting"), [] { MotionSettingSlot::install(makeDesktopMotionSetting()); }},
+    };
+}
+
+void PluginRegistrant::registerPlugins() {
+    registerEach(desktopPlugins());
+    registerEach(desktopSettingPlugins());
+}
 
 } // namespace quillora

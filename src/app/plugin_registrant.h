@@ -19,6 +19,10 @@ void registerEach(const std::vector<PluginRegistration> &plugins);
 
 // The desktop plug-ins in their order: the path service, then the URL opener.
 std::vector<PluginRegistration> desktopPlugins();
+// The desktop's settings that the screens follow, registered after the plug-ins: the motion
+// setting. Its desktop implementation reads nothing as it is installed (that is before main):
+// it reads the setting the first time it is asked, once the window is being built.
+std::vector<PluginRegistration> desktopSettingPlugins();
 
 namespace PluginRegistrant {
 // Runs once at process start, before main.

@@ -1,6 +1,7 @@
 #include "toolkit/message_host.h"
 
 #include "platform/frame_ticker.h"
+#include "platform/motion_setting.h"
 #include "platform/time_source.h"
 #include "toolkit/message_bar.h"
 
@@ -12,7 +13,7 @@
 
 namespace quillora {
 
-MessageHost::MessageHost(QWidget *parent) : QWidget(parent) {
+MessageHost::MessageHost(QWidget *parent) : QWidget(parent), noAnimations(desktopAnimationsOff()) {
     // The host lies over the whole page: the page's buttons must stay within reach, under and
     // around the bar alike.
     setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -76,6 +77,13 @@ void MessageHost::showNext() {
 // one clock, which tests drive with fake time.
 void MessageHost::startSlide(Phase direction) {
     phase = direction;
+    if (noAnimations) {
+        // No slide: the bar is at its end at once, and no ticker is made.
+        shown = direction == Phase::Entering ? 1.0 : 0.0;
+        placeBar();
+        finishSlide();
+        return;
+    }
     if (!slideTicker) {
         slideTicker = TimeSource::current().createTicker().release();
         slideTicker->setParent(this);
@@ -91,6 +99,10 @@ void MessageHost::onSlideTick(std::chrono::milliseconds elapsed) {
     if (progress < 1.0)
         return;
     slideTicker->stop();
+    finishSlide();
+}
+
+void MessageHost::finishSlide() {
     const QString text = current->text;
     if (phase == Phase::Entering) {
         phase = Phase::Showing;

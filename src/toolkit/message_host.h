@@ -15,8 +15,10 @@ class MessageBar;
 
 // Shows transient messages at the bottom of its parent, over it, one at a time in the order asked.
 // Each slides up, stays for its display time counted from the moment it is fully shown, slides
-// down, and then the next one comes in. The host covers its parent but lets every mouse event
-// through, and while no message shows it is hidden and runs no timer.
+// down, and then the next one comes in. When the desktop asks for no animations
+// (desktopAnimationsOff, read as the host is made), each appears and leaves at once instead, with
+// the same display time. The host covers its parent but lets every mouse event through, and while
+// no message shows it is hidden and runs no timer.
 class MessageHost : public QWidget {
     Q_OBJECT
 public:
@@ -59,6 +61,7 @@ private:
     void showNext();
     void startSlide(Phase direction);
     void onSlideTick(std::chrono::milliseconds elapsed);
+    void finishSlide();
     void onDisplayTimeOver(quint64 id);
     void coverParent();
     void placeBar();
@@ -70,6 +73,7 @@ private:
     MessageBar *messageBar = nullptr;
     QPointer<FrameTicker> slideTicker;
     quint64 nextId = 1;
+    const bool noAnimations;
 };
 
 } // namespace quillora

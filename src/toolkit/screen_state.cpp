@@ -1,5 +1,6 @@
 #include "toolkit/screen_state.h"
 
+#include "platform/motion_setting.h"
 #include "platform/time_source.h"
 #include "platform/uncaught_errors.h"
 
@@ -37,7 +38,7 @@ std::unique_ptr<FrameTicker> ScreenState::createTicker() {
 }
 
 ScreenHost::ScreenHost(std::unique_ptr<ScreenState> state, QWidget *parent)
-    : QWidget(parent), screenState(std::move(state)) {
+    : QWidget(parent), screenState(std::move(state)), noAnimations(desktopAnimationsOff()) {
     screenState->host = this;
     screenState->initState();
     rebuild();
@@ -146,8 +147,9 @@ void ScreenHost::updateWindowVisible() {
 }
 
 bool ScreenHost::tickerRuns() const {
-    // Animations pause while nobody can see them: hidden, minimised or not exposed.
-    return windowIsVisible;
+    // Animations pause while nobody can see them (hidden, minimised or not exposed), and never
+    // run when the desktop asks for none.
+    return windowIsVisible && !noAnimations;
 }
 
 void ScreenHost::applyTickerState() {

@@ -63,6 +63,9 @@ public:
     // Whether the window can be seen: shown, not minimised and exposed. The host keeps it up to
     // date from the window's events; before the window is first shown it counts as visible.
     bool windowVisible() const { return windowIsVisible; }
+    // Whether the desktop asks for no animations (desktopAnimationsOff), read as the host is made.
+    // Then the ticker never runs: what it drives stays where it is, and nothing else changes.
+    bool animationsOff() const { return noAnimations; }
 
 signals:
     // A page from build() is in place: the benchmarks use it to see the splash end.
@@ -81,9 +84,8 @@ private:
     void scheduleRebuild();
     void runPostFrameCallbacks();
     void updateWindowVisible();
-    // Every input that decides whether the ticker runs meets here. Today that is windowVisible
-    // alone; a desktop's "no animations" setting, once it is read, is an input of its own beside it
-    // (it does not overwrite windowVisible).
+    // Every input that decides whether the ticker runs meets here: windowVisible, and beside it
+    // (never overwriting it) the desktop's "no animations" setting.
     bool tickerRuns() const;
     void applyTickerState();
 
@@ -94,6 +96,7 @@ private:
     bool postFrameScheduled = false;
     bool windowFilterInstalled = false;
     bool windowIsVisible = true;
+    const bool noAnimations;
 };
 
 } // namespace quillora

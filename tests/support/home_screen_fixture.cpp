@@ -12,6 +12,7 @@
 namespace quillora::testing {
 
 HomeScreenFixture::HomeScreenFixture(const Options &options) {
+    motionSetting.emplace(std::make_unique<FakeMotionSetting>(options.animationsOff));
     if (options.time == Time::Fake)
         fakeTime.emplace();
     // The state makes its player as it is made: the factory only has to be there for that.

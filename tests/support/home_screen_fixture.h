@@ -4,6 +4,7 @@
 #include "screens/home_screen_state.h"
 #include "support/console_capture.h"
 #include "support/fake_audio_player.h"
+#include "support/fake_motion_setting.h"
 #include "support/fake_time.h"
 #include "support/fake_url_opener.h"
 
@@ -43,6 +44,8 @@ public:
         Time time = Time::Fake;
         // Makes the screen's player; empty: a fake one, under audio().
         std::function<AudioPlayer *()> player = {};
+        // What the desktop's "no animations" setting says while the window is made.
+        bool animationsOff = false;
     };
 
     HomeScreenFixture() : HomeScreenFixture(Options{}) {}
@@ -77,6 +80,8 @@ public:
     }
 
 private:
+    // The screen's tests never read the real desktop's setting.
+    std::optional<ScopedService<MotionSetting>> motionSetting;
     std::optional<FakeTimeSource> fakeTime;
     std::optional<FakeAudioService> fakeAudio;
     // The screen's tests never open a real browser.
