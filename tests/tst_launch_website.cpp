@@ -21,7 +21,6 @@ using namespace quillora::testing;
 namespace {
 
 const QString failureText = QString::fromLatin1(design::failureMessage);
-const QString enterLabel = QString::fromLatin1(design::button::label);
 
 // The application's shell on a shown window, past its splash, with the opener, the player and
 // time under the test's control.
@@ -30,13 +29,6 @@ struct LaunchFixture : HomeScreenFixture {
         audio().player()->start();
         state().endSplash();
         QTRY_VERIFY(enterButton());
-    }
-
-    QAbstractButton *enterButton() const {
-        for (QAbstractButton *button : window()->findChildren<QAbstractButton *>())
-            if (button->isVisible() && (button->text() == enterLabel || button->accessibleName() == enterLabel))
-                return button;
-        return nullptr;
     }
 
     void press() {

@@ -20,20 +20,12 @@ using namespace quillora::testing;
 namespace {
 
 const QString failureText = QString::fromLatin1(design::failureMessage);
-const QString enterLabel = QString::fromLatin1(design::button::label);
 constexpr QSize windowSize{800, 600};
 
 // The shell on a shown window, with the desktop's setting given.
 struct MotionFixture : HomeScreenFixture {
     explicit MotionFixture(bool animationsOff)
         : HomeScreenFixture({.window = Window::Shell, .size = windowSize, .animationsOff = animationsOff}) {}
-
-    QAbstractButton *enterButton() const {
-        for (QAbstractButton *button : window()->findChildren<QAbstractButton *>())
-            if (button->isVisible() && (button->text() == enterLabel || button->accessibleName() == enterLabel))
-                return button;
-        return nullptr;
-    }
 
     // Past the splash, a press that the opener refuses: the failure message is asked for.
     void failALaunch() {

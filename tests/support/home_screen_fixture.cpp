@@ -6,6 +6,7 @@
 #include "toolkit/animation_controller.h"
 #include "toolkit/screen_state.h"
 
+#include <QAbstractButton>
 #include <QCoreApplication>
 #include <QTest>
 
@@ -75,6 +76,14 @@ bool HomeScreenFixture::inReadyFace() const {
     const HomeScreenStateView view = state();
     return view.showButton() && !view.isSplashing() && view.rotation()->value() == 0.0 &&
            !view.rotation()->isAnimating();
+}
+
+QAbstractButton *HomeScreenFixture::enterButton() const {
+    const QString label = QString::fromLatin1(design::button::label);
+    for (QAbstractButton *button : window()->findChildren<QAbstractButton *>())
+        if (button->isVisible() && (button->text() == label || button->accessibleName() == label))
+            return button;
+    return nullptr;
 }
 
 } // namespace quillora::testing

@@ -14,6 +14,7 @@
 #include <memory>
 #include <optional>
 
+class QAbstractButton;
 class QWidget;
 
 namespace quillora {
@@ -73,6 +74,9 @@ public:
     void settle();
     // The button shows, the splash is over and the logo rests upright.
     bool inReadyFace() const;
+    // The visible "Click to Enter" button, found by its label as a user finds it; none before the
+    // ready face.
+    QAbstractButton *enterButton() const;
     // Closes the window for good: the host, its screen state and its page go.
     void destroyWindow() {
         topLevel.reset();
