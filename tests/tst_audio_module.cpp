@@ -117,11 +117,14 @@ private slots:
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(childVariable, "1");
         child.setProcessEnvironment(environment);
-        child.setProcessChannelMode(QProcess::MergedChannels);
-        child.start(program,
-                    {QStringLiteral("-platform"), QStringLiteral("offscreen"), QStringLiteral("withoutModuleChild")});
+        // The results go to a file: under Wine a test program's output to a pipe is lost.
+        const QString results = folder.filePath("results.txt");
+        child.start(program, {QStringLiteral("-platform"), QStringLiteral("offscreen"), QStringLiteral("-o"),
+                              results + QStringLiteral(",txt"), QStringLiteral("withoutModuleChild")});
         QVERIFY2(child.waitForFinished(60000), "the copy did not finish");
-        const QString output = QString::fromLocal8Bit(child.readAll());
+        QFile resultFile(results);
+        QVERIFY2(resultFile.open(QIODevice::ReadOnly), "the copy wrote no results");
+        const QString output = QString::fromUtf8(resultFile.readAll());
         QVERIFY2(child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0, qPrintable(output));
         QVERIFY2(output.contains("PASS   : AudioModuleTest::withoutModuleChild()"), qPrintable(output));
     }
