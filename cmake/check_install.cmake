@@ -34,11 +34,11 @@ set(expected_files bin/quillora share/applications/com.quillora.Launcher.desktop
 foreach(size IN LISTS icon_sizes)
     list(APPEND expected_files share/icons/hicolor/${size}x${size}/apps/quillora.png)
 endforeach()
-# The audio module, in the launcher's own library folder (lib/ or a multiarch folder below it).
+# The audio module, in the launcher's own library folder (below lib/ or its multiarch folder).
 file(GLOB audio_module RELATIVE "${QUILLORA_PREFIX}" "${QUILLORA_PREFIX}/lib/quillora/quillora-audio.so"
     "${QUILLORA_PREFIX}/lib/*/quillora/quillora-audio.so")
 if(NOT audio_module)
-    list(APPEND problems "lib/quillora/quillora-audio.so is missing")
+    list(APPEND problems "lib/<multiarch>/quillora/quillora-audio.so is missing")
 endif()
 foreach(installed IN LISTS expected_files)
     if(NOT EXISTS "${QUILLORA_PREFIX}/${installed}")
