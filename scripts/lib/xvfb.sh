@@ -9,9 +9,12 @@ xvfb_pid=""
 start_xvfb() {
     local screen=${1:-1920x1080x24} log number=""
     # Xvfb picks a free display itself and writes its number once it listens: two runs that start
-    # at the same moment can never both take the same one.
+    # at the same moment can never both take the same one. -noreset: by default the server resets
+    # when its last client leaves, and refuses connections while it does; the check below is such
+    # a client, and the first program started after it (a window manager, the launcher) could not
+    # open the display.
     log=$(mktemp)
-    Xvfb -displayfd 1 -screen 0 "$screen" -nolisten tcp >"$log.display" 2>"$log" &
+    Xvfb -displayfd 1 -screen 0 "$screen" -nolisten tcp -noreset >"$log.display" 2>"$log" &
     xvfb_pid=$!
     unset QT_QPA_PLATFORM
     for _ in $(seq 100); do
