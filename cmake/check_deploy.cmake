@@ -1,7 +1,8 @@
 # Fails when a deployed Windows installation holds anything but the launcher and its DLLs, or
 # lacks what the launcher needs at run time beyond its own executable: the Qt libraries beside
 # it, the Windows platform plugin (without which Qt cannot open a window at all) and a multimedia
-# backend plugin (without which the splash sound can never play).
+# backend plugin and the audio module that plays through it (without which the splash sound can
+# never play).
 #
 # Runs as the last step of `cmake --install` on Windows, and on its own:
 #   cmake -DQUILLORA_PREFIX=<install prefix> -P cmake/check_deploy.cmake
@@ -15,7 +16,7 @@ endif()
 get_filename_component(prefix "${QUILLORA_PREFIX}" ABSOLUTE)
 
 set(missing "")
-foreach(required IN ITEMS bin/quillora.exe bin/Qt6Core.dll bin/Qt6Gui.dll bin/Qt6Widgets.dll bin/Qt6Multimedia.dll
+foreach(required IN ITEMS bin/quillora.exe bin/quillora-audio.dll bin/Qt6Core.dll bin/Qt6Gui.dll bin/Qt6Widgets.dll bin/Qt6Multimedia.dll
         bin/Qt6Network.dll)
     if(NOT EXISTS "${prefix}/${required}")
         list(APPEND missing "${required}")

@@ -34,6 +34,12 @@ set(expected_files bin/quillora share/applications/com.quillora.Launcher.desktop
 foreach(size IN LISTS icon_sizes)
     list(APPEND expected_files share/icons/hicolor/${size}x${size}/apps/quillora.png)
 endforeach()
+# The audio module, in the launcher's own library folder (lib/ or a multiarch folder below it).
+file(GLOB audio_module RELATIVE "${QUILLORA_PREFIX}" "${QUILLORA_PREFIX}/lib/quillora/quillora-audio.so"
+    "${QUILLORA_PREFIX}/lib/*/quillora/quillora-audio.so")
+if(NOT audio_module)
+    list(APPEND problems "lib/quillora/quillora-audio.so is missing")
+endif()
 foreach(installed IN LISTS expected_files)
     if(NOT EXISTS "${QUILLORA_PREFIX}/${installed}")
         list(APPEND problems "${installed} is missing")
@@ -102,4 +108,4 @@ if(problems)
     list(JOIN problems "\n  " problems_text)
     message(FATAL_ERROR "The installation in ${QUILLORA_PREFIX} is wrong:\n  ${problems_text}")
 endif()
-message(STATUS "Installed launcher, desktop file, icons and metainfo found in ${QUILLORA_PREFIX}")
+message(STATUS "Installed launcher, its audio module, desktop file, icons and metainfo found in ${QUILLORA_PREFIX}")

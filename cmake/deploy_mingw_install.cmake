@@ -8,7 +8,8 @@ if(DEFINED ENV{DESTDIR})
     set(bin "$ENV{DESTDIR}${bin}")
 endif()
 
-set(modules)
+set(modules ${QUILLORA_DEPLOY_MODULES})
+set(plugins)
 set(installed)
 foreach(entry IN LISTS QUILLORA_DEPLOY_PLUGINS)
     string(REPLACE "=" ";" entry "${entry}")
@@ -16,6 +17,7 @@ foreach(entry IN LISTS QUILLORA_DEPLOY_PLUGINS)
     list(GET entry 1 plugin)
     file(INSTALL "${plugin}" DESTINATION "${bin}/${folder}")
     list(APPEND modules "${plugin}")
+    list(APPEND plugins "${plugin}")
 endforeach()
 
 # Import tables name DLLs in any case, and CMake looks them up in lower case; the folders here are
@@ -46,7 +48,7 @@ file(GET_RUNTIME_DEPENDENCIES
     PRE_INCLUDE_REGEXES "^(qt6|lib)[^/]*[.]dll$"
     PRE_EXCLUDE_REGEXES ".*")
 if(unresolved)
-    message(FATAL_ERROR "quillora.exe needs DLLs that were not found: ${unresolved}")
+    message(FATAL_ERROR "quillora.exe and its audio module need DLLs that were not found: ${unresolved}")
 endif()
 # Installed under their own names, not the links'.
 foreach(dll IN LISTS resolved)
@@ -59,7 +61,7 @@ file(REMOVE_RECURSE "${lower}")
 
 # `cmake --install --strip`: the SDK's Qt carries its symbols, which a user's machine needs not.
 if(CMAKE_INSTALL_DO_STRIP)
-    foreach(plugin IN LISTS modules)
+    foreach(plugin IN LISTS plugins)
         get_filename_component(folder "${plugin}" DIRECTORY)
         get_filename_component(folder "${folder}" NAME)
         get_filename_component(name "${plugin}" NAME)

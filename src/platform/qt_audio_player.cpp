@@ -1,14 +1,12 @@
 #include "platform/qt_audio_player.h"
 
-#include "platform/audio_backend.h"
-#include "platform/audio_source.h"
+#include "platform/audio_module.h"
 #include "platform/first_frame.h"
 #include "platform/path_service.h"
 #include "platform/platform_error.h"
 #include "platform/time_source.h"
 #include "platform/uncaught_errors.h"
 
-#include <QAudioOutput>
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
@@ -17,45 +15,27 @@
 
 namespace quillora {
 
-QString QtAudioPlayer::describeMediaError(QMediaPlayer::Error error, const QString &text) {
-    if (!text.trimmed().isEmpty())
-        return text;
-    // Some backends (Windows' Media Foundation among them) give no text: the code is all there is.
-    switch (error) {
-    case QMediaPlayer::ResourceError:
-        return QStringLiteral("the media backend could not open or read it (resource error)");
-    case QMediaPlayer::FormatError:
-        return QStringLiteral("the media backend does not support its format (format error)");
-    case QMediaPlayer::NetworkError:
-        return QStringLiteral("the media backend could not reach it (network error)");
-    case QMediaPlayer::AccessDeniedError:
-        return QStringLiteral("the media backend was denied access to it (access denied)");
-    case QMediaPlayer::NoError:
-        break;
-    }
-    return QStringLiteral("the media backend gave no reason (error code %1)").arg(static_cast<int>(error));
-}
-
 QtAudioPlayer::QtAudioPlayer(QString assetFolder) : assets(std::move(assetFolder)) {
-    // Loading the media backend takes tens of milliseconds of the UI thread: it starts once the
-    // window's first frame is up, so it never holds that frame back. A play() before then prepares
-    // at once.
+    // Loading the audio module and the media backend takes tens of milliseconds of the UI thread:
+    // it starts once the window's first frame is up, so it never holds that frame back. A play()
+    // before then prepares at once.
     afterFirstFrame(this, [this] { prepareNativePlayer(); });
 }
 
 QtAudioPlayer::~QtAudioPlayer() = default;
 
+QString QtAudioPlayer::unavailableReason() {
+    QString why;
+    MediaModule *module = audioModule(&why);
+    return module ? module->unavailableReason() : why;
+}
+
 void QtAudioPlayer::prepareNativePlayer() {
-    // Without the backend's system libraries, making the native player can fail inside Qt; play()
-    // says what is missing instead.
-    if (player || isReleased() || !audioBackendAvailable())
+    // Without the module or the backend's system libraries no native player can be made (making
+    // one without the latter can fail inside Qt); play() says what is missing instead.
+    if (player || isReleased() || !unavailableReason().isEmpty())
         return;
-    player = new QMediaPlayer(this);
-    output = new QAudioOutput(this);
-    player->setAudioOutput(output);
-    connect(player, &QMediaPlayer::mediaStatusChanged, this, &QtAudioPlayer::onMediaStatus);
-    connect(player, &QMediaPlayer::playbackStateChanged, this, &QtAudioPlayer::onPlaybackState);
-    connect(player, &QMediaPlayer::errorOccurred, this, &QtAudioPlayer::onError);
+    player = audioModule()->createPlayer(*this, *this);
 }
 
 QString QtAudioPlayer::cachedCopy(const QString &assetFolder, const QString &assetName) {
@@ -92,7 +72,7 @@ QString QtAudioPlayer::cachedCopy(const QString &assetFolder, const QString &ass
 QCoro::Task<> QtAudioPlayer::play(QString assetName) {
     if (isReleased())
         throw PlatformError(QStringLiteral("the audio player has been released"));
-    if (QString why; !audioBackendAvailable(&why))
+    if (const QString why = unavailableReason(); !why.isEmpty())
         throw PlatformError(why);
     const QString path = cachedCopy(assets, assetName);
     prepareNativePlayer();
@@ -102,13 +82,7 @@ QCoro::Task<> QtAudioPlayer::play(QString assetName) {
     pending.emplace();
     auto started = pending->future();
     step = Step::Preparing;
-    QString unopened;
-    try {
-        setPlayerSource(*player, path);
-    } catch (const PlatformError &error) {
-        unopened = error.message();
-    }
-    if (!unopened.isEmpty()) {
+    if (const QString unopened = player->setSource(path); !unopened.isEmpty()) {
         failPending(unopened);
         co_await started;
         co_return;
@@ -125,36 +99,35 @@ QCoro::Task<> QtAudioPlayer::play(QString assetName) {
             failPending(
                 QStringLiteral("the sound \"%1\" was not prepared within %2 s").arg(asset).arg(prepareTimeout.count()));
         else if (step == Step::AwaitingReason)
-            failPending(undecodable(player->error(), player->errorString()));
+            failPending(undecodable(player->errorReason()));
     });
-    if (player->mediaStatus() == QMediaPlayer::LoadedMedia)
-        onMediaStatus(QMediaPlayer::LoadedMedia);
+    if (player->status() == MediaStatus::Loaded)
+        mediaStatusChanged(MediaStatus::Loaded);
     co_await started;
 }
 
-void QtAudioPlayer::onMediaStatus(QMediaPlayer::MediaStatus status) {
+void QtAudioPlayer::mediaStatusChanged(MediaStatus status) {
     switch (status) {
-    case QMediaPlayer::LoadedMedia:
-    case QMediaPlayer::BufferedMedia:
+    case MediaStatus::Loaded:
         if (step == Step::Preparing) {
             step = Step::Starting;
             player->play();
-            if (step == Step::Starting && player->playbackState() == QMediaPlayer::PlayingState)
-                onPlaybackState(QMediaPlayer::PlayingState);
+            if (step == Step::Starting && player->isPlaying())
+                playingStarted();
         }
         break;
-    case QMediaPlayer::InvalidMedia:
+    case MediaStatus::Invalid:
         if (step != Step::Preparing && step != Step::Starting)
             break;
         // Qt 6.4's Windows backend reports the media invalid before the error that says why: the
         // request fails once that error has come, with its text.
-        if (player->error() == QMediaPlayer::NoError) {
+        if (!player->hasError()) {
             step = Step::AwaitingReason;
             break;
         }
-        failPending(undecodable(player->error(), player->errorString()));
+        failPending(undecodable(player->errorReason()));
         break;
-    case QMediaPlayer::EndOfMedia:
+    case MediaStatus::Ended:
         if (step == Step::Playing) {
             step = Step::Idle;
             notifyCompleted();
@@ -165,8 +138,8 @@ void QtAudioPlayer::onMediaStatus(QMediaPlayer::MediaStatus status) {
     }
 }
 
-void QtAudioPlayer::onPlaybackState(QMediaPlayer::PlaybackState state) {
-    if (state == QMediaPlayer::PlayingState && step == Step::Starting) {
+void QtAudioPlayer::playingStarted() {
+    if (step == Step::Starting) {
         step = Step::Playing;
         if (prepareDeadline)
             prepareDeadline->deleteLater();
@@ -178,17 +151,16 @@ void QtAudioPlayer::onPlaybackState(QMediaPlayer::PlaybackState state) {
     }
 }
 
-QString QtAudioPlayer::undecodable(QMediaPlayer::Error error, const QString &text) const {
-    return QStringLiteral("the sound \"%1\" cannot be decoded: %2").arg(currentAsset, describeMediaError(error, text));
+QString QtAudioPlayer::undecodable(const QString &reason) const {
+    return QStringLiteral("the sound \"%1\" cannot be decoded: %2").arg(currentAsset, reason);
 }
 
-void QtAudioPlayer::onError(QMediaPlayer::Error error, const QString &text) {
+void QtAudioPlayer::errorOccurred(const QString &reason) {
     if (step == Step::AwaitingReason) {
-        failPending(undecodable(error, text));
+        failPending(undecodable(reason));
         return;
     }
-    const QString message =
-        QStringLiteral("the audio player failed on \"%1\": %2").arg(currentAsset, describeMediaError(error, text));
+    const QString message = QStringLiteral("the audio player failed on \"%1\": %2").arg(currentAsset, reason);
     if (pending) {
         failPending(message);
         return;
@@ -225,26 +197,9 @@ void QtAudioPlayer::release() {
         return;
     closeStreams();
     failPending(QStringLiteral("the audio player was released"));
-    if (player) {
-        player->disconnect(this);
-        player->stop();
-        // A native player that reads a stream of ours (see setPlayerSource()) must close its Media
-        // Foundation session before the process ends: left to a later turn of the event loop,
-        // which never comes once the application is quitting, its threads called into the unloaded
-        // plug-in at exit and crashed. So it goes now; except in the middle of loading, when
-        // destroying it hung or crashed: then it goes once its load has settled.
-        if (player->sourceDevice()) {
-            if (player->mediaStatus() == QMediaPlayer::LoadingMedia) {
-                connect(player, &QMediaPlayer::mediaStatusChanged, this, [this](QMediaPlayer::MediaStatus status) {
-                    if (status != QMediaPlayer::LoadingMedia)
-                        deleteLater();
-                });
-                return;
-            }
-            delete player;
-            player = nullptr;
-        }
-    }
+    // The native player may have to settle before it can go; this object, its owner, goes then.
+    if (player && !player->close([this] { deleteLater(); }))
+        return;
     deleteLater();
 }
 

@@ -2,20 +2,20 @@
 
 #include "platform/audio_player.h"
 #include "platform/deferred.h"
+#include "platform/media_module.h"
 
-#include <QMediaPlayer>
 #include <QPointer>
 
 #include <chrono>
+#include <memory>
 #include <optional>
-
-class QAudioOutput;
 
 namespace quillora {
 
-// The desktop player over Qt Multimedia. The native player is set up on the event loop after
-// construction, so that making the player never delays the first frame.
-class QtAudioPlayer final : public AudioPlayer {
+// The desktop player over Qt Multimedia, whose native player comes from the audio module. The
+// module is loaded and the native player set up on the event loop once the first frame is out,
+// so that making the player never delays that frame.
+class QtAudioPlayer final : public AudioPlayer, private MediaEvents {
     Q_OBJECT
 public:
     static constexpr std::chrono::seconds prepareTimeout{30};
@@ -31,24 +31,22 @@ public:
     // Copies the bundled asset into the temporary folder, once per process, atomically. Returns
     // the file's path; throws PlatformError when the asset is missing or the copy fails.
     static QString cachedCopy(const QString &assetFolder, const QString &assetName);
-    // The backend's text for an error, or where it gives none, a phrase for the error's code, so
-    // that a failure line always ends with a reason.
-    static QString describeMediaError(QMediaPlayer::Error error, const QString &text);
 
 private:
+    // Why no native player can be made on this machine, or an empty string.
+    static QString unavailableReason();
     void prepareNativePlayer();
-    void onMediaStatus(QMediaPlayer::MediaStatus status);
-    void onPlaybackState(QMediaPlayer::PlaybackState state);
-    void onError(QMediaPlayer::Error error, const QString &text);
+    void mediaStatusChanged(MediaStatus status) override;
+    void playingStarted() override;
+    void errorOccurred(const QString &reason) override;
     void failPending(const QString &message);
-    QString undecodable(QMediaPlayer::Error error, const QString &text) const;
+    QString undecodable(const QString &reason) const;
 
     // AwaitingReason: the backend found the media invalid and has yet to say why.
     enum class Step { Idle, Preparing, AwaitingReason, Starting, Playing };
 
     QString assets;
-    QMediaPlayer *player = nullptr;
-    QAudioOutput *output = nullptr;
+    std::unique_ptr<NativePlayer> player;
     Step step = Step::Idle;
     QString currentAsset;
     std::optional<Deferred<Done>> pending;

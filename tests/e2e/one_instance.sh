@@ -19,7 +19,8 @@ unset DISPLAY
 e2e_begin "$1"
 
 chmod 755 "$work"
-install -m 755 "$app" "$work/quillora"
+# The launcher and, beside it, its audio module, as in the build folder.
+install -m 755 "$app" "$(dirname "$app")/quillora-audio.so" "$work/"
 app=$work/quillora
 # The user's private runtime folder, where the launcher keeps its copy of the sound, its lock and
 # its socket.

@@ -35,7 +35,7 @@ unset XDG_RUNTIME_DIR
 # a launcher that records the address and fails.
 shared="$work/tmp"
 mkdir -m 1777 "$shared"
-install -m 755 "$1" "$work/quillora"
+install -m 755 "$1" "$(dirname "$1")/quillora-audio.so" "$work/"
 mkdir -m 777 "$work/out"
 mkdir "$work/bin"
 cat >"$work/bin/xdg-open" <<LAUNCHER

@@ -76,6 +76,10 @@ for icon in "${icons[@]}"; do
     [[ $(identify -format '%wx%h' "$icon") == "$size" ]] || fail "$icon is not $size"
 done
 [[ -x /usr/bin/quillora ]] || fail "/usr/bin/quillora is not executable"
+# The audio module lives in the package's own library folder, off the linker's search path.
+module=$(grep -E '^/usr/lib/.*quillora/quillora-audio[.]so$' "$work/files") ||
+    fail "the package does not install the audio module in a library folder of its own"
+[[ -f $module ]] || fail "$module is not there after the installation"
 validation=$(desktop-file-validate "$desktop" 2>&1) &&
     [[ -z $validation ]] || fail "desktop-file-validate: $validation"
 grep -qx "Name=My Website" "$desktop" || fail "the desktop entry is not named My Website"
@@ -125,6 +129,7 @@ env -u QT_QPA_PLATFORM -u QT_MEDIA_BACKEND -u LD_LIBRARY_PATH -u QT_PLUGIN_PATH 
     "$work/start.sh" "$work" "$here/../e2e/close_window.py" && started=1
 stop_xvfb
 ((started)) || fail "the installed launcher did not show its window and exit cleanly"
+! grep -q "audio module" "$work/stderr" || fail "the installed launcher could not load its audio module: $(cat "$work/stderr")"
 echo "deb_install: /usr/bin/quillora showed \"My Website\" and exited 0 when it was closed"
 
 # --- remove: nothing of it is left ---

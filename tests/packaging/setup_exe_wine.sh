@@ -37,7 +37,7 @@ snapshot >"$work/before"
 # --- silent install ---
 "$wine" "$setup" /S || fail "the silent installation exited with $?"
 "$wineserver" -w
-for file in bin/quillora.exe bin/Qt6Core.dll bin/Qt6Gui.dll bin/Qt6Widgets.dll bin/Qt6Multimedia.dll \
+for file in bin/quillora.exe bin/quillora-audio.dll bin/Qt6Core.dll bin/Qt6Gui.dll bin/Qt6Widgets.dll bin/Qt6Multimedia.dll \
     bin/platforms/qwindows.dll bin/libstdc++-6.dll bin/libgcc_s_seh-1.dll bin/libwinpthread-1.dll \
     Uninstall.exe; do
     [[ -f $app/$file ]] || fail "the installation lacks $file"

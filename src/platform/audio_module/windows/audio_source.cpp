@@ -1,6 +1,4 @@
-#include "platform/audio_source.h"
-
-#include "platform/platform_error.h"
+#include "platform/audio_module/audio_source.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -19,14 +17,15 @@ namespace quillora {
 // Qt's stream does not own the file, and Media Foundation reads it from threads of its own until
 // the player lets go of it, so the file is the native player's child and goes with it. A player
 // that plays more than once keeps its earlier files open until then.
-void setPlayerSource(QMediaPlayer &player, const QString &path) {
+QString setPlayerSource(QMediaPlayer &player, const QString &path) {
     auto *file = new QFile(path, &player);
     if (!file->open(QIODevice::ReadOnly)) {
         const QString reason = file->errorString();
         delete file;
-        throw PlatformError(QStringLiteral("cannot open the sound \"%1\": %2").arg(path, reason));
+        return QStringLiteral("cannot open the sound \"%1\": %2").arg(path, reason);
     }
     player.setSourceDevice(file, QUrl(QStringLiteral("quillora:") + QFileInfo(path).fileName()));
+    return {};
 }
 
 } // namespace quillora

@@ -1,4 +1,4 @@
-#include "platform/windows/media_foundation.h"
+#include "platform/audio_module/windows/media_foundation.h"
 
 #include "platform/windows/win32.h"
 

@@ -7,8 +7,8 @@ class QMediaPlayer;
 namespace quillora {
 
 // Gives the native player the sound copied to path, in the form this system's media backend
-// plays reliably. Throws PlatformError, before the player is touched, when the copy cannot be
-// opened.
-void setPlayerSource(QMediaPlayer &player, const QString &path);
+// plays reliably. Returns why the copy cannot be opened, or an empty string; when it cannot, the
+// player is untouched.
+QString setPlayerSource(QMediaPlayer &player, const QString &path);
 
 } // namespace quillora

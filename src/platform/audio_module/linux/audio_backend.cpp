@@ -1,4 +1,4 @@
-#include "platform/audio_backend.h"
+#include "platform/audio_module/audio_backend.h"
 
 #include <QLibrary>
 #include <QStringList>

@@ -1,6 +1,6 @@
-#include "platform/audio_backend.h"
+#include "platform/audio_module/audio_backend.h"
 
-#include "platform/windows/media_foundation.h"
+#include "platform/audio_module/windows/media_foundation.h"
 
 namespace quillora {
 
