@@ -1,5 +1,6 @@
 // Start-up: from process start to the first painted frame of the splash face, against a bare Qt
-// window painting a gradient. Goal: a ratio of at most 1.25.
+// window painting a gradient. Goal: a ratio of at most 1.25. Then the same against that window
+// with one line of text in the title's font, which also pays for the font database.
 
 #include "support/app_subject.h"
 #include "support/driver.h"
@@ -49,6 +50,23 @@ int main(int argc, char **argv) {
     const double baseMain = median(times[0][QStringLiteral("main_ns")]);
     printRow({name, QStringLiteral("of which process start → main (loading the shared libraries), ms"),
               number(appMain, 1), number(baseMain, 1), ratio(appMain, baseMain), QString(), QString()});
+    // Against the window with text: pairs of their own, so that each ratio compares runs made side
+    // by side.
+    auto titled = [] { return runChild(sibling(QStringLiteral("bare_title_frame")), {}, 20000); };
+    QList<double> textFrame[2];
+    if (runPairs(options, app, titled, [&](bool isApp, const ChildRun &run) {
+            const double spawn = static_cast<double>(run.spawnNs);
+            textFrame[isApp] << (run.number(QStringLiteral("first_frame_ns")).value_or(spawn) - spawn) / 1e6;
+        })) {
+        const double appText = median(textFrame[1]);
+        const double baseText = median(textFrame[0]);
+        printRow({name,
+                  QStringLiteral("the same, against the bare window with one line of text, ms (median of %1)")
+                      .arg(textFrame[1].size()),
+                  number(appText, 1), number(baseText, 1), ratio(appText, baseText), QString(), QString()});
+    } else {
+        printFailure(name, QStringLiteral("against the window with text: a side never reached its first frame"));
+    }
     if (options.verbose) {
         std::fprintf(stderr, "  median ms from spawn: main | QApplication made | window shown | exposed | painting | "
                              "frame flushed\n");

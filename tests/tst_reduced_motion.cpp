@@ -2,6 +2,7 @@
 // with animations on: the logo stands still through the splash, which still ends with the sound or
 // its fallback, and the message appears and leaves without sliding, shown for as long as ever.
 
+#include "platform/motion_preload.h"
 #include "support/design.h"
 #include "support/home_screen_fixture.h"
 #include "toolkit/animation_controller.h"
@@ -43,6 +44,18 @@ struct MotionFixture : HomeScreenFixture {
         const MessageBar *bar = messages()->bar();
         return QRect(bar->mapTo(window(), QPoint()), bar->size());
     }
+};
+
+// The desktop's setting read ahead on a worker, as the launcher reads it, answering only when the
+// test lets it (at the latest as the test ends, so that the preload's worker can finish).
+struct ReadAhead {
+    explicit ReadAhead(bool animationsOff)
+        : setting(new LateMotionSetting(animationsOff)), installed(std::unique_ptr<MotionSetting>(setting)) {}
+    ~ReadAhead() { setting->answer(); }
+
+    LateMotionSetting *setting;
+    ScopedService<MotionSetting> installed;
+    MotionSettingPreload preload;
 };
 
 // Where the design puts the fully shown bar: full width, at the bottom of the page.
@@ -117,6 +130,56 @@ private slots:
         QVERIFY(rotation->ticker()->isPaused());
         splash.time().advance(design::turnPeriod / 4);
         QCOMPARE(rotation->value(), 0.0);
+    }
+
+    // The answer read ahead may come after the first frame, even after the turn was due to begin:
+    // until it comes the logo rests upright without a frame of its own, and then it turns or stays
+    // still as the answer says. An answer that never comes holds no part of the splash, which
+    // ends with the chime as ever.
+    void anAnswerThatComesLate_data() {
+        QTest::addColumn<bool>("animationsOff");
+        QTest::addColumn<bool>("answers");
+
+        QTest::newRow("off, after the turn was due") << true << true;
+        QTest::newRow("on, after the turn was due") << false << true;
+        QTest::newRow("never") << false << false;
+    }
+
+    void anAnswerThatComesLate() {
+        QFETCH(bool, animationsOff);
+        QFETCH(bool, answers);
+        ReadAhead desktop(animationsOff);
+        // The fixture's own setting says the opposite: only the answer read ahead may count.
+        MotionFixture splash(!animationsOff);
+        const AnimationController *rotation = splash.state().rotation();
+        int frames = 0;
+        connect(rotation->ticker(), &FrameTicker::tick, this, [&] { ++frames; });
+        splash.audio().player()->start();
+
+        auto played = design::turnPeriod / 4;
+        splash.time().advance(design::turnPeriod / 4);
+        QCOMPARE(rotation->value(), 0.0);
+        QCOMPARE(frames, 0);
+        QVERIFY(!splash.host()->animationsOff());
+
+        if (answers) {
+            desktop.setting->answer();
+            QTRY_VERIFY(splash.host()->animationsOff().has_value());
+            QCOMPARE(*splash.host()->animationsOff(), animationsOff);
+            splash.time().advance(design::turnPeriod / 4);
+            played += design::turnPeriod / 4;
+            const double turned = animationsOff ? 0.0 : 0.25;
+            QVERIFY2(qAbs(rotation->value() - turned) < 1e-3, qPrintable(QString::number(rotation->value())));
+            QCOMPARE(frames == 0, animationsOff);
+        }
+
+        // The chime ends 4.9 s after it began.
+        splash.time().advance(std::chrono::milliseconds(4900) - played);
+        QVERIFY(splash.state().isSplashing());
+        splash.audio().player()->finish();
+        splash.settle();
+        QVERIFY(splash.inReadyFace());
+        QVERIFY(splash.console.debug.isEmpty());
     }
 
     // "Could not open the website": in, 4 s on screen from the moment it is fully in, out. With no

@@ -13,7 +13,8 @@
 #include "toolkit/screen_state.h"
 
 #include <QCoreApplication>
-#include <QMediaPlayer>
+#include <QMetaMethod>
+#include <QMetaProperty>
 #include <QTimer>
 
 namespace bench {
@@ -64,26 +65,54 @@ void AppSubject::onFirstFrame(quillora::HomePage *page) {
     emit firstFrame();
 }
 
+namespace {
+
+QObject *findMediaPlayer(const QObject *root) {
+    for (QObject *child : root->findChildren<QObject *>()) {
+        if (qstrcmp(child->metaObject()->className(), "QMediaPlayer") == 0)
+            return child;
+    }
+    return nullptr;
+}
+
+} // namespace
+
 void AppSubject::watchPlayer() {
     // The native player is made on the event loop after the player object; look until it exists.
     auto *poll = new QTimer(this);
     connect(poll, &QTimer::timeout, this, [this, poll] {
         const quillora::AudioPlayer *audio = state() ? state()->audioPlayer() : nullptr;
-        QMediaPlayer *found = audio ? audio->findChild<QMediaPlayer *>() : nullptr;
+        QObject *found = audio ? findMediaPlayer(audio) : nullptr;
         if (!found)
             return;
         poll->deleteLater();
         player = found;
-        auto check = [this] {
-            if (!playingSeen && player && player->playbackState() == QMediaPlayer::PlayingState) {
-                playingSeen = true;
-                emit playing();
-            }
-        };
-        connect(player, &QMediaPlayer::playbackStateChanged, this, check);
-        check();
+        const QMetaObject *meta = found->metaObject();
+        const QMetaMethod changed =
+            meta->method(meta->indexOfSignal("playbackStateChanged(QMediaPlayer::PlaybackState)"));
+        const QMetaMethod check = staticMetaObject.method(staticMetaObject.indexOfSlot("checkPlaying()"));
+        if (!connect(found, changed, this, check)) {
+            report("error", QStringLiteral("the media player has no playbackStateChanged signal"));
+            finish(1);
+        }
+        checkPlaying();
     });
     poll->start(5);
+}
+
+void AppSubject::checkPlaying() {
+    if (playingSeen || !player)
+        return;
+    const QMetaProperty playback =
+        player->metaObject()->property(player->metaObject()->indexOfProperty("playbackState"));
+    if (!playback.isValid() || !playback.isEnumType()) {
+        report("error", QStringLiteral("the media player has no playbackState property"));
+        finish(1);
+    }
+    if (playback.read(player).toInt() == playback.enumerator().keyToValue("PlayingState")) {
+        playingSeen = true;
+        emit playing();
+    }
 }
 
 void AppSubject::onPageBuilt(QWidget *built) {

@@ -11,8 +11,6 @@
 
 #include <optional>
 
-class QMediaPlayer;
-
 namespace quillora {
 class AnimationController;
 class AppShell;
@@ -41,12 +39,16 @@ private:
     void onFirstFrame(quillora::HomePage *page);
     void onPageBuilt(QWidget *page);
     void watchPlayer();
+    // Called when the native player's playback state changes; connected by the signal's name.
+    Q_SLOT void checkPlaying();
     std::optional<quillora::HomeScreenStateView> state() const;
     const quillora::AnimationController *controller() const;
 
     QPointer<quillora::HomePage> firstPage;
     QPointer<quillora::AppShell> shell;
-    QPointer<QMediaPlayer> player;
+    // The audio player's QMediaPlayer, known only through its meta-object: the benchmark links no Qt
+    // Multimedia of its own, so that it loads what the launcher loads and nothing more.
+    QPointer<QObject> player;
     bool playingSeen = false;
 };
 

@@ -13,6 +13,8 @@
 #include <QTimer>
 #include <QWindow>
 
+#include <valgrind/callgrind.h>
+
 #include <cmath>
 
 namespace bench {
@@ -377,6 +379,9 @@ bool FirstPaintWatch::event(QEvent *event) {
 void measureFirstFrame(Subject *subject) {
     report("measuring_ns", static_cast<double>(monotonicNs()));
     QObject::connect(subject, &Subject::firstFrame, subject, [subject] {
+        // Under callgrind, the instructions from exec to here are written out now, apart from what
+        // the reporting and the exit cost; run natively, this is a few instructions that do nothing.
+        CALLGRIND_DUMP_STATS_AT("first frame");
         report("first_frame_ns", static_cast<double>(monotonicNs()));
         if (auto *watch = subject->findChild<FirstPaintWatch *>()) {
             report("shown_ns", static_cast<double>(watch->shownNs));

@@ -70,7 +70,8 @@ private:
 };
 
 // Each one reports its figures with report() and ends the process with finish().
-// Start-up: the time of the first frame, for the driver to subtract its spawn time from.
+// Start-up: the time of the first frame, for the driver to subtract its spawn time from. Under
+// callgrind it also dumps the instruction counts at that moment (a part of its own, "first frame").
 void measureFirstFrame(Subject *subject);
 // Splash: frames, CPU and allocations over a fixed window while the logo turns and the sound plays.
 void measureSplash(Subject *subject);

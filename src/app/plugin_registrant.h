@@ -21,7 +21,8 @@ void registerEach(const std::vector<PluginRegistration> &plugins);
 std::vector<PluginRegistration> desktopPlugins();
 // The desktop's settings that the screens follow, registered after the plug-ins: the motion
 // setting. Its desktop implementation reads nothing as it is installed (that is before main):
-// it reads the setting the first time it is asked, once the window is being built.
+// it reads the setting the first time it is asked, which is on a worker thread that runApp starts
+// beside the first frame's other preloads (FirstFramePreloads).
 std::vector<PluginRegistration> desktopSettingPlugins();
 
 namespace PluginRegistrant {

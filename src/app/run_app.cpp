@@ -59,6 +59,8 @@ void bringToFront(QWidget *window) {
 }
 
 FirstFramePreloads::FirstFramePreloads() {
+    // First: a portal that does not answer may keep it for a quarter of a second.
+    motion = std::make_unique<MotionSettingPreload>();
     if (const QScreen *screen = QGuiApplication::primaryScreen())
         logo::preload(screen->devicePixelRatio());
     fonts = preloadFontDatabase();
@@ -67,6 +69,7 @@ FirstFramePreloads::FirstFramePreloads() {
 FirstFramePreloads::~FirstFramePreloads() {
     fonts.reset();
     logo::finishPreload();
+    motion.reset();
 }
 
 void setApplicationIdentity() {

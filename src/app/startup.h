@@ -4,6 +4,7 @@
 // them one by one.
 
 #include "platform/background_job.h"
+#include "platform/motion_preload.h"
 #include "platform/single_instance.h"
 
 #include <functional>
@@ -39,10 +40,11 @@ std::unique_ptr<InstanceClaim> claimSingleInstance(std::function<QWidget *()> wi
 // maximised), raised, activated.
 void bringToFront(QWidget *window);
 
-// Two things of the first frame are made off the UI thread while it builds the window: the logo,
-// decoded for the primary screen, and the font database that the title's text is looked up in.
-// Made once the application object is; both are finished when this goes, before the application
-// object does.
+// What the first frame needs, or may wait for, is made off the UI thread while it builds the
+// window: the logo, decoded for the primary screen, the font database that the title's text is
+// looked up in, and the desktop's motion setting, which the logo's turn waits for (it may come
+// after the first frame). Made once the application object is; all are finished when this goes,
+// before the application object does.
 class FirstFramePreloads {
 public:
     FirstFramePreloads();
@@ -51,6 +53,7 @@ public:
     FirstFramePreloads &operator=(const FirstFramePreloads &) = delete;
 
 private:
+    std::unique_ptr<MotionSettingPreload> motion;
     std::unique_ptr<BackgroundJob> fonts;
 };
 

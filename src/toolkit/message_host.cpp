@@ -13,7 +13,7 @@
 
 namespace quillora {
 
-MessageHost::MessageHost(QWidget *parent) : QWidget(parent), noAnimations(desktopAnimationsOff()) {
+MessageHost::MessageHost(QWidget *parent) : QWidget(parent) {
     // The host lies over the whole page: the page's buttons must stay within reach, under and
     // around the bar alike.
     setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -77,7 +77,10 @@ void MessageHost::showNext() {
 // one clock, which tests drive with fake time.
 void MessageHost::startSlide(Phase direction) {
     phase = direction;
-    if (noAnimations) {
+    // Read for the first message, long after the first frame, which it is no part of.
+    if (!noAnimations)
+        noAnimations = desktopAnimationsOff();
+    if (*noAnimations) {
         // No slide: the bar is at its end at once, and no ticker is made.
         shown = direction == Phase::Entering ? 1.0 : 0.0;
         placeBar();

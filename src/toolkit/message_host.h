@@ -16,7 +16,7 @@ class MessageBar;
 // Shows transient messages at the bottom of its parent, over it, one at a time in the order asked.
 // Each slides up, stays for its display time counted from the moment it is fully shown, slides
 // down, and then the next one comes in. When the desktop asks for no animations
-// (desktopAnimationsOff, read as the host is made), each appears and leaves at once instead, with
+// (desktopAnimationsOff, read for the first message), each appears and leaves at once instead, with
 // the same display time. The host covers its parent but lets every mouse event through, and while
 // no message shows it is hidden and runs no timer.
 class MessageHost : public QWidget {
@@ -73,7 +73,7 @@ private:
     MessageBar *messageBar = nullptr;
     QPointer<FrameTicker> slideTicker;
     quint64 nextId = 1;
-    const bool noAnimations;
+    std::optional<bool> noAnimations;
 };
 
 } // namespace quillora

@@ -33,12 +33,12 @@ std::unique_ptr<FrameTicker> ScreenState::createTicker() {
     auto made = TimeSource::current().createTicker();
     ticker = made.get();
     if (host)
-        host->applyTickerState();
+        host->tickerMade();
     return made;
 }
 
 ScreenHost::ScreenHost(std::unique_ptr<ScreenState> state, QWidget *parent)
-    : QWidget(parent), screenState(std::move(state)), noAnimations(desktopAnimationsOff()) {
+    : QWidget(parent), screenState(std::move(state)) {
     screenState->host = this;
     screenState->initState();
     rebuild();
@@ -146,10 +146,24 @@ void ScreenHost::updateWindowVisible() {
     applyTickerState();
 }
 
+void ScreenHost::tickerMade() {
+    // Only something that moves needs the desktop's answer, and reading it may take a while (a
+    // portal over D-Bus): asked here without waiting for it, it is read ahead on a worker while the
+    // window is built. Whatever the ticker drives holds still until the answer is in.
+    if (!motionAsked) {
+        motionAsked = true;
+        whenDesktopAnimationsOffKnown(this, [this](bool off) {
+            noAnimations = off;
+            applyTickerState();
+        });
+    }
+    applyTickerState();
+}
+
 bool ScreenHost::tickerRuns() const {
-    // Animations pause while nobody can see them (hidden, minimised or not exposed), and never
-    // run when the desktop asks for none.
-    return windowIsVisible && !noAnimations;
+    // Animations pause while nobody can see them (hidden, minimised or not exposed), and run only
+    // once the desktop has said that it does not ask for none.
+    return windowIsVisible && noAnimations == false;
 }
 
 void ScreenHost::applyTickerState() {

@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace quillora {
@@ -63,9 +64,11 @@ public:
     // Whether the window can be seen: shown, not minimised and exposed. The host keeps it up to
     // date from the window's events; before the window is first shown it counts as visible.
     bool windowVisible() const { return windowIsVisible; }
-    // Whether the desktop asks for no animations (desktopAnimationsOff), read as the host is made.
-    // Then the ticker never runs: what it drives stays where it is, and nothing else changes.
-    bool animationsOff() const { return noAnimations; }
+    // Whether the desktop asks for no animations (desktopAnimationsOff), asked for when the state
+    // makes its ticker and known once the answer has come (whenDesktopAnimationsOffKnown: it may
+    // come after the first frame). Until it has, and for good when it says so, the ticker does not
+    // run: what it drives stays where it is, and nothing else changes.
+    std::optional<bool> animationsOff() const { return noAnimations; }
 
 signals:
     // A page from build() is in place: the benchmarks use it to see the splash end.
@@ -88,6 +91,7 @@ private:
     // (never overwriting it) the desktop's "no animations" setting.
     bool tickerRuns() const;
     void applyTickerState();
+    void tickerMade();
 
     std::unique_ptr<ScreenState> screenState;
     QPointer<QWidget> currentPage;
@@ -96,7 +100,8 @@ private:
     bool postFrameScheduled = false;
     bool windowFilterInstalled = false;
     bool windowIsVisible = true;
-    const bool noAnimations;
+    bool motionAsked = false;
+    std::optional<bool> noAnimations;
 };
 
 } // namespace quillora
