@@ -36,6 +36,8 @@ int main(int argc, char **argv) {
         for (const QString &key : keys)
             figures[isApp][key] << run.number(key).value_or(0.0);
         countedAllocations = countedAllocations && run.number(QStringLiteral("allocs_counted")).value_or(0) == 1;
+        if (const auto playing = run.number(QStringLiteral("playing_ns")))
+            figures[isApp][QStringLiteral("playing_ms")] << (*playing - static_cast<double>(run.spawnNs)) / 1e6;
         if (options.verbose)
             std::fprintf(stderr,
                          "  %s: %.1f fps, %.2f ms CPU per frame (UI thread %.2f), %.0f px per frame, %.1f allocations "
@@ -55,6 +57,10 @@ int main(int argc, char **argv) {
     const QString runs = QStringLiteral("median of %1").arg(figures[1][keys[0]].size());
     const double seconds = app_("window_s");
 
+    // The app loads its audio module only once its first frame is out; the bare window links Qt
+    // Multimedia and makes its player at once.
+    printRow({name, QStringLiteral("process start → sound playing, ms (%1)").arg(runs), number(app_("playing_ms"), 1),
+              number(base_("playing_ms"), 1), ratio(app_("playing_ms"), base_("playing_ms")), QString(), QString()});
     printRow({name, QStringLiteral("frames per second while turning and playing (%1)").arg(runs),
               number(app_("fps"), 1), number(base_("fps"), 1), ratio(app_("fps"), base_("fps")),
               QStringLiteral("app ≥ 58 fps"), verdict(app_("fps") >= 58)});

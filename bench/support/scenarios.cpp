@@ -111,8 +111,10 @@ void setMapped(QWidget *window, bool mapped, QObject *context, std::function<voi
 class SplashRun final : public QObject {
 public:
     explicit SplashRun(Subject *subject) : QObject(subject), subject(subject) {
-        connect(subject, &Subject::playing, this,
-                [this] { QTimer::singleShot(splashSettle, this, [this] { begin(); }); });
+        connect(subject, &Subject::playing, this, [this] {
+            report("playing_ns", static_cast<double>(monotonicNs()));
+            QTimer::singleShot(splashSettle, this, [this] { begin(); });
+        });
     }
 
 private:
