@@ -7,6 +7,7 @@
 #include "platform/font_preload.h"
 #include "platform/uncaught_errors.h"
 #include "screens/logo_image.h"
+#include "screens/top_bar_title.h"
 #include "toolkit/theme.h"
 
 #include <QApplication>
@@ -61,12 +62,17 @@ void bringToFront(QWidget *window) {
 FirstFramePreloads::FirstFramePreloads() {
     // First: a portal that does not answer may keep it for a quarter of a second.
     motion = std::make_unique<MotionSettingPreload>();
-    if (const QScreen *screen = QGuiApplication::primaryScreen())
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    if (screen)
         logo::preload(screen->devicePixelRatio());
     fonts = preloadFontDatabase();
+    // Waits on the font database that the job above loads, then shapes and draws the title.
+    if (screen)
+        topbartitle::preload(screen->devicePixelRatio());
 }
 
 FirstFramePreloads::~FirstFramePreloads() {
+    topbartitle::finishPreload();
     fonts.reset();
     logo::finishPreload();
     motion.reset();

@@ -1,5 +1,6 @@
 #include "screens/top_bar.h"
 
+#include "screens/top_bar_title.h"
 #include "toolkit/accessible_role.h"
 
 #include <QApplication>
@@ -30,9 +31,11 @@ void TopBar::prerender(qreal ratio) {
     gradient.setColorAt(1.0, QColor::fromRgba(gradientEnd));
     gradient.setSpread(QGradient::PadSpread);
     painter.fillRect(QRectF(0, 0, width(), TopBar::barHeight), gradient);
-    painter.setFont(font());
-    painter.setPen(QColor::fromRgba(titleColour));
-    painter.drawText(QRectF(0, 0, width(), TopBar::barHeight), Qt::AlignCenter, QString::fromLatin1(title));
+    // The title comes drawn, most often by a worker during start-up. It goes on whole device
+    // pixels, so that it is copied as it was drawn rather than resampled.
+    const QImage text = topbartitle::image(font(), ratio);
+    const qreal x = std::round((width() * ratio - text.width()) / 2) / ratio;
+    painter.drawImage(QPointF(x, 0), text);
 }
 
 void TopBar::paintEvent(QPaintEvent *) {

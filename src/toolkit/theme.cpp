@@ -30,8 +30,10 @@ QPalette lightPalette() {
     return palette;
 }
 
-QFont font(const TextStyle &style) {
-    QFont font(QApplication::font().family());
+QFont font(const TextStyle &style) { return font(style, QApplication::font().family()); }
+
+QFont font(const TextStyle &style, const QString &family) {
+    QFont font(family);
     font.setPixelSize(style.pixelSize);
     font.setWeight(static_cast<QFont::Weight>(style.weight));
     font.setLetterSpacing(QFont::AbsoluteSpacing, style.letterSpacing);

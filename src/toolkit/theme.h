@@ -38,6 +38,9 @@ struct TextStyle {
     qreal letterSpacing;
 };
 QFont font(const TextStyle &style);
+// The same in family, for a thread other than the UI thread, which may not ask the application
+// for its font.
+QFont font(const TextStyle &style, const QString &family);
 
 // The light theme made from the teal primary palette and a white page background. There is no
 // dark variant: it is applied whatever the system's colour scheme says.
