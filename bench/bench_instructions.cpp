@@ -5,6 +5,9 @@
 // one run per side and figure is enough. Goals, against the bare window: the UI thread at most
 // 1.3 times its count, the whole process at most 2.0 times.
 //
+// Then the whole process from exec to the sound playing, against the bare window that plays the
+// same sound with Qt Multimedia as soon as it starts (bare_splash).
+//
 // The measured processes dump their counts at the first frame themselves (measureFirstFrame). A
 // dump that a program asks for holds only the asking thread's counts, so the UI thread's figure
 // comes from a run that keeps threads apart and the whole process's from one that adds them up.
@@ -30,11 +33,12 @@ struct Side {
     QString name;
     QString program;
     QStringList arguments;
+    QByteArray dump = "first frame"; // the dump the side asks for, by its name
 };
 
-// The "summary" of every callgrind file in folder written for the first frame's dump, by the
+// The "summary" of every callgrind file in folder written for the dump named trigger, by the
 // thread it holds (0 when threads were added up); empty when the run wrote none.
-QHash<int, double> firstFrameCounts(const QString &folder) {
+QHash<int, double> dumpCounts(const QString &folder, const QByteArray &trigger) {
     QHash<int, double> counts;
     const QDir dir(folder);
     for (const QString &name : dir.entryList(QDir::Files)) {
@@ -43,15 +47,15 @@ QHash<int, double> firstFrameCounts(const QString &folder) {
             continue;
         // The header, which ends at the summary line, is all that is read: the rest is the profile.
         int thread = 0;
-        bool firstFrame = false;
+        bool wanted = false;
         while (!file.atEnd()) {
             const QByteArray line = file.readLine().trimmed();
             if (line.startsWith("thread:"))
                 thread = line.mid(7).trimmed().toInt();
             else if (line.startsWith("desc: Trigger:"))
-                firstFrame = line.endsWith("first frame");
+                wanted = line.endsWith(trigger);
             else if (line.startsWith("summary:")) {
-                if (firstFrame)
+                if (wanted)
                     counts.insert(thread, line.mid(8).trimmed().toDouble());
                 break;
             }
@@ -60,8 +64,8 @@ QHash<int, double> firstFrameCounts(const QString &folder) {
     return counts;
 }
 
-// Runs one side under callgrind; returns the counts of its first-frame dump, or nothing when it
-// failed (said on stderr).
+// Runs one side under callgrind; returns the counts of its dump, or nothing when it failed (said
+// on stderr).
 std::optional<QHash<int, double>> count(const QString &valgrind, const Side &side, bool separateThreads,
                                         const QTemporaryDir &scratch) {
     const QString folder = scratch.filePath(side.name + (separateThreads ? QStringLiteral("-threads") : QString()));
@@ -75,9 +79,10 @@ std::optional<QHash<int, double>> count(const QString &valgrind, const Side &sid
         std::fprintf(stderr, "  %s under callgrind failed: %s\n", qPrintable(side.name), qPrintable(run.error));
         return std::nullopt;
     }
-    QHash<int, double> counts = firstFrameCounts(folder);
+    QHash<int, double> counts = dumpCounts(folder, side.dump);
     if (counts.isEmpty()) {
-        std::fprintf(stderr, "  %s under callgrind wrote no dump at its first frame\n", qPrintable(side.name));
+        std::fprintf(stderr, "  %s under callgrind wrote no dump \"%s\"\n", qPrintable(side.name),
+                     side.dump.constData());
         return std::nullopt;
     }
     return counts;
@@ -132,5 +137,31 @@ int main(int argc, char **argv) {
     row(process, 1, QStringLiteral("instructions exec → first frame, whole process, millions (callgrind)"), 2.0);
     row(uiThread, 2, QStringLiteral("the same, UI thread, against the bare window with one line of text"), 0);
     row(process, 2, QStringLiteral("the same, whole process, against the bare window with one line of text"), 0);
+
+    // GStreamer plays on threads of its own: only the whole process's count means anything here.
+    const Side sound[] = {
+        {QStringLiteral("app, sound"),
+         sibling(QStringLiteral("bench_startup")),
+         {QStringLiteral("--app"), QStringLiteral("sound")},
+         "playing"},
+        {QStringLiteral("bare splash, sound"),
+         sibling(QStringLiteral("bare_splash")),
+         {QStringLiteral("sound")},
+         "playing"},
+    };
+    std::optional<double> playing[2];
+    for (int i = 0; i < 2; ++i) {
+        if (const auto all = count(valgrind, sound[i], false, scratch); all && all->contains(0))
+            playing[i] = all->value(0) / 1e6;
+        if (options.verbose)
+            std::fprintf(stderr, "  %s: whole process %s M instructions to playing\n", qPrintable(sound[i].name),
+                         qPrintable(playing[i] ? number(*playing[i], 1) : QStringLiteral("?")));
+    }
+    const QString soundText = QStringLiteral("instructions exec → sound playing, whole process, millions (callgrind)");
+    if (playing[0] && playing[1])
+        printRow({name, soundText, number(*playing[0], 1), number(*playing[1], 1), ratio(*playing[0], *playing[1]),
+                  QString(), QString()});
+    else
+        printFailure(name, soundText + QStringLiteral(": a side did not reach the sound playing under callgrind"));
     return 0;
 }

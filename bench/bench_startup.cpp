@@ -11,8 +11,10 @@
 using namespace bench;
 
 int main(int argc, char **argv) {
+    // --app: the application's side, to its first frame; --app sound: to its sound playing
+    // (bench_instructions counts both).
     if (argc > 1 && std::strcmp(argv[1], "--app") == 0)
-        return runApplication(argv[0], QStringLiteral("startup"));
+        return runApplication(argv[0], QString::fromLatin1(argc > 2 ? argv[2] : "startup"));
 
     const Options options = driverOptions(argc, argv, 20);
     if (options.header)

@@ -1,6 +1,6 @@
 // Splash baseline: a bare Qt window turning the same logo over a gradient while Qt Multimedia plays
 // the same sound, then showing the logo above a plain push button. Usage:
-//   bare_splash splash|still|hidden|memory
+//   bare_splash sound|splash|still|hidden|memory
 
 #include "bare_window.h"
 
@@ -127,7 +127,7 @@ int main(int argc, char **argv) {
     QApplication app(argc, argv);
     BareSplash splash;
     if (argc < 2 || !bench::measure(QString::fromLocal8Bit(argv[1]), &splash)) {
-        bench::report("error", QStringLiteral("usage: bare_splash splash|still|hidden|memory"));
+        bench::report("error", QStringLiteral("usage: bare_splash sound|splash|still|hidden|memory"));
         return 2;
     }
     splash.show();

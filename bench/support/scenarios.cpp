@@ -394,6 +394,14 @@ void measureFirstFrame(Subject *subject) {
     });
 }
 
+void measureSoundStart(Subject *subject) {
+    QObject::connect(subject, &Subject::playing, subject, [] {
+        CALLGRIND_DUMP_STATS_AT("playing");
+        report("playing_ns", static_cast<double>(monotonicNs()));
+        finish();
+    });
+}
+
 void measureSplash(Subject *subject) { new SplashRun(subject); }
 void measureStill(Subject *subject) { new StillRun(subject); }
 void measureHidden(Subject *subject) { new HiddenRun(subject); }
@@ -412,6 +420,8 @@ void measureMemory(Subject *subject) {
 bool measure(const QString &mode, Subject *subject) {
     if (mode == QLatin1String("startup"))
         measureFirstFrame(subject);
+    else if (mode == QLatin1String("sound"))
+        measureSoundStart(subject);
     else if (mode == QLatin1String("splash"))
         measureSplash(subject);
     else if (mode == QLatin1String("still"))

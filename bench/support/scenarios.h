@@ -80,11 +80,14 @@ void measureStill(Subject *subject);
 // Hidden: the window unmapped during the splash (twice: once shown again mid-turn, once across the
 // end of the sound).
 void measureHidden(Subject *subject);
+// Sound: the time the sound starts playing. Under callgrind it also dumps the instruction counts
+// at that moment (a part of its own, "playing").
+void measureSoundStart(Subject *subject);
 // Memory: peak resident and proportional size once the splash is over.
 void measureMemory(Subject *subject);
 
-// Runs the measurement named by a command-line mode ("startup", "splash", "still", "hidden",
-// "memory"); false for an unknown name.
+// Runs the measurement named by a command-line mode ("startup", "sound", "splash", "still",
+// "hidden", "memory"); false for an unknown name.
 bool measure(const QString &mode, Subject *subject);
 
 } // namespace bench
