@@ -1,7 +1,7 @@
 // Start-up: from process start to the first painted frame of the splash face, against a bare Qt
 // window painting a gradient. Goals: a ratio of at most 1.05, and of at most 1.10 for the part
-// before main (loading the shared libraries). Then the same against that window
-// with one line of text in the title's font, which also pays for the font database.
+// before main (loading the shared libraries). Then the same against that window with one line of
+// text in the title's font, which also pays for the font database.
 
 #include "support/app_subject.h"
 #include "support/driver.h"
