@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -46,6 +47,14 @@ void parseLine(const QByteArray &line, ChildRun &run) {
     const qsizetype equals = pair.indexOf('=');
     if (equals > 0)
         run.values.insert(QString::fromUtf8(pair.left(equals)), QString::fromUtf8(pair.mid(equals + 1)).trimmed());
+}
+
+// A desktop session's runtime folder: private to the user and in memory (XDG_RUNTIME_DIR). Each
+// child gets a new one, so that the launcher finds no lock left by the run before it (children
+// end with _exit, holding it) and starts as after a clean exit, not as after a crash.
+QString runtimeFolderBase() {
+    const QFileInfo shm(QStringLiteral("/dev/shm"));
+    return shm.isDir() && shm.isWritable() ? shm.filePath() : QDir::tempPath();
 }
 
 } // namespace
@@ -81,10 +90,20 @@ ChildRun runChild(const QString &program, const QStringList &arguments, int time
         argv.push_back(item.data());
     argv.push_back(nullptr);
 
+    const QTemporaryDir runtime(runtimeFolderBase() + QStringLiteral("/bench-runtime-XXXXXX"));
+    const QByteArray runtimeEntry = "XDG_RUNTIME_DIR=" + QFile::encodeName(runtime.path());
+    std::vector<char *> env;
+    for (char **entry = environ; *entry; ++entry)
+        if (std::strncmp(*entry, "XDG_RUNTIME_DIR=", 16) != 0)
+            env.push_back(*entry);
+    if (runtime.isValid())
+        env.push_back(const_cast<char *>(runtimeEntry.constData()));
+    env.push_back(nullptr);
+
     pid_t pid = 0;
     // Everything the child costs from here on counts as its start-up.
     run.spawnNs = monotonicNs();
-    const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), env.data());
     posix_spawn_file_actions_destroy(&actions);
     close(pipeFds[1]);
     if (spawned != 0) {

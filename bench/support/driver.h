@@ -27,7 +27,8 @@ struct ChildRun {
 };
 
 // Runs program with arguments, with stdout read for "@bench key=value" lines and stderr kept for
-// when it fails. Kills it after timeoutMs.
+// when it fails, in a runtime folder of its own (XDG_RUNTIME_DIR, in memory where the system has
+// /dev/shm), removed after it. Kills it after timeoutMs.
 ChildRun runChild(const QString &program, const QStringList &arguments, int timeoutMs);
 
 // A program beside this one, and this one.
