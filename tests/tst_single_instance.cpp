@@ -2,11 +2,13 @@
 // desktop service's lock file and local socket for real, between threads and processes.
 
 #include "app/startup.h"
+#include "platform/local_channel.h"
 #include "platform/local_instance.h"
 #include "platform/single_instance.h"
 #include "support/fake_single_instance.h"
 
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QLockFile>
@@ -63,6 +65,12 @@ public:
 private:
     std::unique_ptr<QThread> thread;
 };
+
+// Where the holder of folder and key listens, as it wrote beside its lock.
+QString addressOf(const QString &folder, const QString &key) {
+    QFile file(LocalInstance(folder, key).addressPath());
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+}
 
 #ifndef Q_OS_WIN
 // The session key with the environment changed as given, then put back.
@@ -228,6 +236,51 @@ private slots:
         const LaterStart later(folder.path(), key, 300ms);
         QTRY_VERIFY_WITH_TIMEOUT(later.finished(), 30000);
         QVERIFY(!later.handedOver);
+    }
+
+    // A peer that does not ask as a later start does (it says nothing, too much or something else,
+    // or hangs up halfway or before its answer) neither holds up nor ends the holder: the next
+    // start hands over all the same. One that sent a line or too much is hung up on.
+    void aStrayPeerDoesNotStopTheHolder_data() {
+        QTest::addColumn<QByteArray>("sent");
+        QTest::addColumn<bool>("peerHangsUp");
+        QTest::addColumn<bool>("holderHangsUp");
+        QTest::addColumn<int>("frontsForThePeer");
+        QTest::newRow("says nothing") << QByteArray() << false << false << 0;
+        QTest::newRow("says more than a line") << QByteArray(100, 'x') << false << true << 0;
+        QTest::newRow("asks something else") << QByteArray("come-to-back\n") << false << true << 0;
+        QTest::newRow("hangs up halfway") << QByteArray("come-to") << true << false << 0;
+        QTest::newRow("hangs up before the answer") << QByteArray("come-to-front\n") << true << false << 1;
+    }
+
+    void aStrayPeerDoesNotStopTheHolder() {
+        QFETCH(QByteArray, sent);
+        QFETCH(bool, peerHangsUp);
+        QFETCH(bool, holderHangsUp);
+        QFETCH(int, frontsForThePeer);
+        QTemporaryDir folder;
+        const QString key = instanceSessionKey();
+        int fronts = 0;
+        const std::unique_ptr<InstanceClaim> holder = LocalInstance(folder.path(), key).claim([&fronts] { ++fronts; });
+        QVERIFY(holder);
+        LocalChannelClient peer;
+        QVERIFY(peer.connectTo(addressOf(folder.path(), key), QDeadlineTimer(30000)));
+        QVERIFY(peer.send(sent, QDeadlineTimer(30000)));
+        if (peerHangsUp)
+            peer.hangUp();
+        if (holderHangsUp) {
+            // Looked at without waiting, so that this thread's event loop serves the holder between
+            // looks.
+            QTRY_VERIFY_WITH_TIMEOUT(peer.readLine(QDeadlineTimer(0)) == QByteArray(), 30000);
+            // What it sends now goes nowhere, and does not end this process either.
+            QVERIFY(!peer.send("come-to-front\n", QDeadlineTimer(30000)));
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(fronts, frontsForThePeer, 30000);
+
+        const LaterStart later(folder.path(), key);
+        QTRY_VERIFY_WITH_TIMEOUT(later.finished(), 30000);
+        QVERIFY(later.handedOver);
+        QCOMPARE(fronts, frontsForThePeer + 1);
     }
 
 #ifndef Q_OS_WIN
