@@ -13,6 +13,7 @@
 #include <QFileInfo>
 #include <QLockFile>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
@@ -22,6 +23,14 @@
 #include <chrono>
 #include <cstdio>
 #include <memory>
+
+#ifdef Q_OS_WIN
+#include "platform/windows/win32.h"
+
+#include <aclapi.h>
+
+#include <vector>
+#endif
 
 using namespace quillora;
 using namespace quillora::testing;
@@ -298,6 +307,42 @@ private slots:
         const auto others = QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup | QFile::ReadOther |
                             QFile::WriteOther | QFile::ExeOther;
         QCOMPARE(socket.permissions() & others, QFile::Permissions());
+    }
+#else
+    // Nobody but the user may reach the pipe: its access list names the user and no one else
+    // (the name nobody can guess keeps others from finding it in the first place).
+    void thePipeIsTheUsersAlone() {
+        QTemporaryDir folder;
+        const QString key = instanceSessionKey();
+        const std::unique_ptr<InstanceClaim> holder = LocalInstance(folder.path(), key).claim([] {});
+        QVERIFY(holder);
+        const std::wstring address = addressOf(folder.path(), key).toStdWString();
+        const HANDLE pipe = CreateFileW(address.c_str(), READ_CONTROL, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+        QVERIFY2(pipe != INVALID_HANDLE_VALUE, qPrintable(QString::fromStdWString(address)));
+        PACL dacl = nullptr;
+        PSECURITY_DESCRIPTOR descriptor = nullptr;
+        const DWORD read = GetSecurityInfo(pipe, SE_KERNEL_OBJECT, DACL_SECURITY_INFORMATION, nullptr, nullptr, &dacl,
+                                           nullptr, &descriptor);
+        CloseHandle(pipe);
+        QCOMPARE(read, DWORD(ERROR_SUCCESS));
+        const auto freeDescriptor = qScopeGuard([descriptor] { LocalFree(descriptor); });
+        QVERIFY2(dacl, "no access list: open to everyone");
+        ACL_SIZE_INFORMATION size{};
+        QVERIFY(GetAclInformation(dacl, &size, sizeof(size), AclSizeInformation));
+        QCOMPARE(size.AceCount, DWORD(1));
+        ACCESS_ALLOWED_ACE *entry = nullptr;
+        QVERIFY(GetAce(dacl, 0, reinterpret_cast<void **>(&entry)));
+        QCOMPARE(entry->Header.AceType, BYTE(ACCESS_ALLOWED_ACE_TYPE));
+
+        HANDLE token = nullptr;
+        QVERIFY(OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, &token));
+        DWORD length = 0;
+        GetTokenInformation(token, TokenUser, nullptr, 0, &length);
+        std::vector<char> user(length);
+        const bool known = GetTokenInformation(token, TokenUser, user.data(), length, &length);
+        CloseHandle(token);
+        QVERIFY(known);
+        QVERIFY(EqualSid(&entry->SidStart, reinterpret_cast<TOKEN_USER *>(user.data())->User.Sid));
     }
 #endif
 };
