@@ -1,5 +1,5 @@
 // One launcher per user and desktop session: the start-up step through a fake service, and the
-// desktop service's lock file and local socket for real, between threads and processes.
+// desktop service's lock file and local channel for real, between threads and processes.
 
 #include "app/startup.h"
 #include "platform/local_channel.h"

@@ -39,9 +39,8 @@ public:
     // machine.
     QString listen(const QString &folder, const QString &stem);
 
-    class Private;
-
 private:
+    class Private;
     std::unique_ptr<Private> d;
 };
 
@@ -62,9 +61,8 @@ public:
     std::optional<QByteArray> readLine(const QDeadlineTimer &deadline);
     void hangUp();
 
-    class Private;
-
 private:
+    class Private;
     std::unique_ptr<Private> d;
 };
 
