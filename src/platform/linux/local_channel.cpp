@@ -162,6 +162,7 @@ private:
 
     void drop(PeerList::iterator peer) {
         // The notifier may be the one whose signal is being handled: it goes once that is over.
+        QObject::disconnect(peer->reading.get(), nullptr, nullptr, nullptr);
         peer->reading->setEnabled(false);
         peer->reading.release()->deleteLater();
         closeDescriptor(peer->fd);
