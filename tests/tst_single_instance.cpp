@@ -310,7 +310,10 @@ private slots:
     }
 #else
     // Nobody but the user may reach the pipe: its access list names the user and no one else
-    // (the name nobody can guess keeps others from finding it in the first place).
+    // (the name nobody can guess keeps others from finding it in the first place). Wine is not
+    // Windows here: a pipe made without a security descriptor gets no access list at all under
+    // Wine, and the default one (which lets everyone read) on Windows; this test fails on either.
+    // Under Wine other users never reach the pipe anyway: each has a wineserver of its own.
     void thePipeIsTheUsersAlone() {
         QTemporaryDir folder;
         const QString key = instanceSessionKey();
