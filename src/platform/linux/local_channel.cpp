@@ -121,8 +121,11 @@ private:
             if (fd < 0) {
                 if (errno == EINTR || errno == ECONNABORTED)
                     continue;
-                // EAGAIN: none left. Anything else (out of descriptors) leaves the peer waiting
-                // in the queue until a descriptor is free again.
+                // EAGAIN: none left. Anything else (out of descriptors) leaves the peer waiting in
+                // the queue, with the notifier off until a peer of ours frees one: the listener
+                // stays readable, and the notifier would wake this thread without end.
+                if (errno != EAGAIN && errno != EWOULDBLOCK)
+                    accepting->setEnabled(false);
                 return;
             }
             peers.push_back(Peer{fd, {}, std::make_unique<QSocketNotifier>(fd, QSocketNotifier::Read)});
@@ -167,6 +170,7 @@ private:
         peer->reading.release()->deleteLater();
         closeDescriptor(peer->fd);
         peers.erase(peer);
+        accepting->setEnabled(true);
     }
 
     Answer answer;
