@@ -16,6 +16,8 @@ endif()
 get_filename_component(prefix "${QUILLORA_PREFIX}" ABSOLUTE)
 
 set(missing "")
+# Qt6Network.dll: the launcher does not link it, but Qt Multimedia, which the audio module links,
+# does.
 foreach(required IN ITEMS bin/quillora.exe bin/quillora-audio.dll bin/Qt6Core.dll bin/Qt6Gui.dll bin/Qt6Widgets.dll bin/Qt6Multimedia.dll
         bin/Qt6Network.dll)
     if(NOT EXISTS "${prefix}/${required}")

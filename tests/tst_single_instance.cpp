@@ -1,16 +1,19 @@
 // One launcher per user and desktop session: the start-up step through a fake service, and the
-// desktop service's lock file and local socket for real, between threads and processes.
+// desktop service's lock file and local channel for real, between threads and processes.
 
 #include "app/startup.h"
+#include "platform/local_channel.h"
 #include "platform/local_instance.h"
 #include "platform/single_instance.h"
 #include "support/fake_single_instance.h"
 
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QLockFile>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
@@ -20,6 +23,14 @@
 #include <chrono>
 #include <cstdio>
 #include <memory>
+
+#ifdef Q_OS_WIN
+#include "platform/windows/win32.h"
+
+#include <aclapi.h>
+
+#include <vector>
+#endif
 
 using namespace quillora;
 using namespace quillora::testing;
@@ -63,6 +74,12 @@ public:
 private:
     std::unique_ptr<QThread> thread;
 };
+
+// Where the holder of folder and key listens, as it wrote beside its lock.
+QString addressOf(const QString &folder, const QString &key) {
+    QFile file(LocalInstance(folder, key).addressPath());
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+}
 
 #ifndef Q_OS_WIN
 // The session key with the environment changed as given, then put back.
@@ -230,6 +247,51 @@ private slots:
         QVERIFY(!later.handedOver);
     }
 
+    // A peer that does not ask as a later start does (it says nothing, too much or something else,
+    // or hangs up halfway or before its answer) neither holds up nor ends the holder: the next
+    // start hands over all the same. One that sent a line or too much is hung up on.
+    void aStrayPeerDoesNotStopTheHolder_data() {
+        QTest::addColumn<QByteArray>("sent");
+        QTest::addColumn<bool>("peerHangsUp");
+        QTest::addColumn<bool>("holderHangsUp");
+        QTest::addColumn<int>("frontsForThePeer");
+        QTest::newRow("says nothing") << QByteArray() << false << false << 0;
+        QTest::newRow("says more than a line") << QByteArray(100, 'x') << false << true << 0;
+        QTest::newRow("asks something else") << QByteArray("come-to-back\n") << false << true << 0;
+        QTest::newRow("hangs up halfway") << QByteArray("come-to") << true << false << 0;
+        QTest::newRow("hangs up before the answer") << QByteArray("come-to-front\n") << true << false << 1;
+    }
+
+    void aStrayPeerDoesNotStopTheHolder() {
+        QFETCH(QByteArray, sent);
+        QFETCH(bool, peerHangsUp);
+        QFETCH(bool, holderHangsUp);
+        QFETCH(int, frontsForThePeer);
+        QTemporaryDir folder;
+        const QString key = instanceSessionKey();
+        int fronts = 0;
+        const std::unique_ptr<InstanceClaim> holder = LocalInstance(folder.path(), key).claim([&fronts] { ++fronts; });
+        QVERIFY(holder);
+        LocalChannelClient peer;
+        QVERIFY(peer.connectTo(addressOf(folder.path(), key), QDeadlineTimer(30000)));
+        QVERIFY(peer.send(sent, QDeadlineTimer(30000)));
+        if (peerHangsUp)
+            peer.hangUp();
+        if (holderHangsUp) {
+            // Looked at without waiting, so that this thread's event loop serves the holder between
+            // looks.
+            QTRY_VERIFY_WITH_TIMEOUT(peer.readLine(QDeadlineTimer(0)) == QByteArray(), 30000);
+            // What it sends now goes nowhere, and does not end this process either.
+            QVERIFY(!peer.send("come-to-front\n", QDeadlineTimer(30000)));
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(fronts, frontsForThePeer, 30000);
+
+        const LaterStart later(folder.path(), key);
+        QTRY_VERIFY_WITH_TIMEOUT(later.finished(), 30000);
+        QVERIFY(later.handedOver);
+        QCOMPARE(fronts, frontsForThePeer + 1);
+    }
+
 #ifndef Q_OS_WIN
     // Nobody but the user may reach the socket (the folder it lies in is the user's alone too).
     void theSocketIsTheUsersAlone() {
@@ -245,6 +307,45 @@ private slots:
         const auto others = QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup | QFile::ReadOther |
                             QFile::WriteOther | QFile::ExeOther;
         QCOMPARE(socket.permissions() & others, QFile::Permissions());
+    }
+#else
+    // Nobody but the user may reach the pipe: its access list names the user and no one else
+    // (the name nobody can guess keeps others from finding it in the first place). Wine is not
+    // Windows here: a pipe made without a security descriptor gets no access list at all under
+    // Wine, and the default one (which lets everyone read) on Windows; this test fails on either.
+    // Under Wine other users never reach the pipe anyway: each has a wineserver of its own.
+    void thePipeIsTheUsersAlone() {
+        QTemporaryDir folder;
+        const QString key = instanceSessionKey();
+        const std::unique_ptr<InstanceClaim> holder = LocalInstance(folder.path(), key).claim([] {});
+        QVERIFY(holder);
+        const std::wstring address = addressOf(folder.path(), key).toStdWString();
+        const HANDLE pipe = CreateFileW(address.c_str(), READ_CONTROL, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+        QVERIFY2(pipe != INVALID_HANDLE_VALUE, qPrintable(QString::fromStdWString(address)));
+        PACL dacl = nullptr;
+        PSECURITY_DESCRIPTOR descriptor = nullptr;
+        const DWORD read = GetSecurityInfo(pipe, SE_KERNEL_OBJECT, DACL_SECURITY_INFORMATION, nullptr, nullptr, &dacl,
+                                           nullptr, &descriptor);
+        CloseHandle(pipe);
+        QCOMPARE(read, DWORD(ERROR_SUCCESS));
+        const auto freeDescriptor = qScopeGuard([descriptor] { LocalFree(descriptor); });
+        QVERIFY2(dacl, "no access list: open to everyone");
+        ACL_SIZE_INFORMATION size{};
+        QVERIFY(GetAclInformation(dacl, &size, sizeof(size), AclSizeInformation));
+        QCOMPARE(size.AceCount, DWORD(1));
+        ACCESS_ALLOWED_ACE *entry = nullptr;
+        QVERIFY(GetAce(dacl, 0, reinterpret_cast<void **>(&entry)));
+        QCOMPARE(entry->Header.AceType, BYTE(ACCESS_ALLOWED_ACE_TYPE));
+
+        HANDLE token = nullptr;
+        QVERIFY(OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, &token));
+        DWORD length = 0;
+        GetTokenInformation(token, TokenUser, nullptr, 0, &length);
+        std::vector<char> user(length);
+        const bool known = GetTokenInformation(token, TokenUser, user.data(), length, &length);
+        CloseHandle(token);
+        QVERIFY(known);
+        QVERIFY(EqualSid(&entry->SidStart, reinterpret_cast<TOKEN_USER *>(user.data())->User.Sid));
     }
 #endif
 };

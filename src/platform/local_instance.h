@@ -10,8 +10,8 @@ namespace quillora {
 
 // One launcher per key in a folder that only the user may enter: the first start holds a lock
 // file there (QLockFile, which a later start takes over when the process that wrote it is gone)
-// and listens on a local socket open to the user alone; a later start finds the socket's address
-// beside the lock, asks the holder to come to the front and waits for its answer.
+// and listens on a local channel open to the user alone (local_channel.h); a later start finds the
+// channel's address beside the lock, asks the holder to come to the front and waits for its answer.
 class LocalInstance final : public SingleInstance {
 public:
     // How long a later start keeps trying to reach a holder that has the lock but does not answer

@@ -31,9 +31,10 @@ public:
 
 using SingleInstanceSlot = ServiceSlot<SingleInstance>;
 
-// The desktop implementation: a lock file and a local socket in the user's private folder (the
-// path service's), named after the desktop session. A headless start (Qt's offscreen or minimal
-// platform) has no desktop session to share and always runs on its own.
+// The desktop implementation: a lock file in the user's private folder (the path service's) and a
+// local channel open to the user alone (a socket file beside the lock; on Windows a named pipe whose
+// address is kept beside it), named after the desktop session. A headless start (Qt's offscreen or
+// minimal platform) has no desktop session to share and always runs on its own.
 std::unique_ptr<SingleInstance> makeDesktopSingleInstance();
 
 } // namespace quillora
