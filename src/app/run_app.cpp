@@ -59,13 +59,13 @@ void bringToFront(QWidget *window) {
     window->activateWindow();
 }
 
-FirstFramePreloads::FirstFramePreloads(BackgroundJob *fontConfiguration) {
+FirstFramePreloads::FirstFramePreloads() {
     // First: a portal that does not answer may keep it for a quarter of a second.
     motion = std::make_unique<MotionSettingPreload>();
     const QScreen *screen = QGuiApplication::primaryScreen();
     if (screen)
         logo::preload(screen->devicePixelRatio());
-    fonts = preloadFontDatabase(fontConfiguration);
+    fonts = preloadFontDatabase();
     // Waits on the font database that the job above loads, then shapes and draws the title.
     if (screen)
         topbartitle::preload(screen->devicePixelRatio());
@@ -98,9 +98,6 @@ std::unique_ptr<AppShell> showRootWindow(const MyWebsiteLauncherApp &root) {
 }
 
 int runApp(const char *programName, const MyWebsiteLauncherApp &root) {
-    // First, before anything else runs: the font configuration is the longest part of what the
-    // first frame waits for, and needs no application object.
-    const std::unique_ptr<BackgroundJob> fontConfiguration = preloadFontConfiguration();
     attachParentConsole();
     chooseMediaBackend();
     // Qt gets the program's name and nothing else: command-line arguments are never read.
@@ -111,7 +108,7 @@ int runApp(const char *programName, const MyWebsiteLauncherApp &root) {
     const std::unique_ptr<InstanceClaim> instance = claimSingleInstance([&shown] { return shown; });
     if (!instance)
         return 0;
-    const FirstFramePreloads preloads(fontConfiguration.get());
+    const FirstFramePreloads preloads;
     setApplicationIdentity();
     theme::applyLightTheme(app);
     setWindowIconAfterFirstFrame(&app);

@@ -42,13 +42,12 @@ void bringToFront(QWidget *window);
 
 // What the first frame needs, or may wait for, is made off the UI thread while it builds the
 // window: the logo, decoded for the primary screen, the font database that the title's text is
-// looked up in (after fontConfiguration, a job of preloadFontConfiguration() or none, which must
-// outlive this), the title drawn with it, and the desktop's motion setting, which the logo's turn
-// waits for (it may come after the first frame). Made once the application object is; all are
-// finished when this goes, before the application object does.
+// looked up in, and the desktop's motion setting, which the logo's turn waits for (it may come
+// after the first frame). Made once the application object is; all are finished when this goes,
+// before the application object does.
 class FirstFramePreloads {
 public:
-    explicit FirstFramePreloads(BackgroundJob *fontConfiguration);
+    FirstFramePreloads();
     ~FirstFramePreloads();
     FirstFramePreloads(const FirstFramePreloads &) = delete;
     FirstFramePreloads &operator=(const FirstFramePreloads &) = delete;
@@ -68,10 +67,10 @@ void setWindowIconAfterFirstFrame(QObject *context);
 // it. The caller keeps it past the event loop and deletes it before the application object.
 std::unique_ptr<AppShell> showRootWindow(const MyWebsiteLauncherApp &root);
 
-// The whole of it: the font configuration read ahead (preloadFontConfiguration), the console, the
-// media backend, the application made with only the program's name (arguments are never read),
-// the single instance (a second start ends there with 0), the preloads, the identity, the theme,
-// the icon, the root view's window, then the event loop. Returns the exit code.
+// The whole of it: the console, the media backend, the application made with only the program's
+// name (arguments are never read), the single instance (a second start ends there with 0), the
+// preloads, the identity, the theme, the icon, the root
+// view's window, then the event loop. Returns the exit code.
 int runApp(const char *programName, const MyWebsiteLauncherApp &root);
 
 // The whole start of the program: the desktop plug-ins are registered before main (a program that
