@@ -6,6 +6,7 @@
 #include "screens/ready_face.h"
 #include "screens/rotating_logo.h"
 #include "screens/top_bar.h"
+#include "screens/top_bar_title.h"
 #include "support/console_capture.h"
 #include "support/design.h"
 #include "support/fake_time.h"
@@ -102,11 +103,13 @@ class TestHomePage : public QObject {
     Q_OBJECT
 
 private slots:
+    // First of all: its first row draws the title ahead, which only a process that has not drawn
+    // it yet does.
+    void texts_data();
+    void texts();
     void pagePoints_data() { addPagePointRows(); }
     void pagePoints() { checkPagePoint(); }
     void barShadowSoftness() { checkBarShadowSoftness(); }
-    void texts_data();
-    void texts();
     void buttonShadowPerElevation_data();
     void buttonShadowPerElevation();
     void rotation_data();
@@ -128,16 +131,24 @@ private slots:
 };
 
 void TestHomePage::texts_data() {
-    QTest::addColumn<bool>("title"); // false: the button's label
+    QTest::addColumn<bool>("title");      // false: the button's label
+    QTest::addColumn<bool>("drawnAhead"); // the title drawn on a worker, as at start-up
     QTest::addColumn<QString>("text");
     QTest::addColumn<int>("pixelSize");
     QTest::addColumn<int>("weight");
     QTest::addColumn<double>("letterSpacing");
     QTest::addColumn<QRgb>("colour");
-    QTest::newRow("title") << true << design::topBar::title << design::topBar::titleSize << design::topBar::titleWeight
-                           << design::topBar::titleLetterSpacing << design::topBar::titleColour;
-    QTest::newRow("label") << false << design::button::label << design::button::labelSize << design::button::labelWeight
-                           << design::button::labelLetterSpacing << design::button::labelColour;
+    // First: the title is drawn once per process, and the rows after it take that drawing. Drawn
+    // ahead, it is drawn on a worker thread, as at start-up.
+    QTest::newRow("title drawn ahead") << true << true << design::topBar::title << design::topBar::titleSize
+                                       << design::topBar::titleWeight << design::topBar::titleLetterSpacing
+                                       << design::topBar::titleColour;
+    QTest::newRow("title") << true << false << design::topBar::title << design::topBar::titleSize
+                           << design::topBar::titleWeight << design::topBar::titleLetterSpacing
+                           << design::topBar::titleColour;
+    QTest::newRow("label") << false << false << design::button::label << design::button::labelSize
+                           << design::button::labelWeight << design::button::labelLetterSpacing
+                           << design::button::labelColour;
 }
 
 // Each text as the design gives it: its words, its font, and the glyphs painted with them
@@ -145,12 +156,15 @@ void TestHomePage::texts_data() {
 // values), in its colour, where the design puts it.
 void TestHomePage::texts() {
     QFETCH(bool, title);
+    QFETCH(bool, drawnAhead);
     QFETCH(QString, text);
     QFETCH(int, pixelSize);
     QFETCH(int, weight);
     QFETCH(double, letterSpacing);
     QFETCH(QRgb, colour);
 
+    if (drawnAhead)
+        topbartitle::preload(QGuiApplication::primaryScreen()->devicePixelRatio());
     HomePage page(HomePageModel{true, nullptr, [] {}});
     page.resize(800, 600);
     page.show();
