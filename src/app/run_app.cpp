@@ -80,8 +80,9 @@ FirstFramePreloads::~FirstFramePreloads() {
 
 void setApplicationIdentity() {
     QGuiApplication::setApplicationDisplayName(QString::fromLatin1(MyWebsiteLauncherApp::title));
-    // Ties the window to the installed desktop entry (Wayland uses it to find the icon).
-    QGuiApplication::setDesktopFileName(QStringLiteral("quillora"));
+    // The Wayland app_id: docks and task switchers look up <app_id>.desktop for the window's name
+    // and icon, so it is the desktop entry's name, which is also the AppStream id.
+    QGuiApplication::setDesktopFileName(QString::fromLatin1(desktopEntryName));
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
 }
 

@@ -29,6 +29,10 @@ void _setupLogging();
 // Runs before the application object is made, which reads the choice.
 void chooseMediaBackend();
 
+// The name of the installed desktop entry without ".desktop", and the AppStream id: the window's
+// app_id on Wayland.
+inline constexpr char desktopEntryName[] = "com.quillora.Launcher";
+
 // Makes this process the session's one launcher, or hands over to the one that runs (it comes to
 // the front) and returns nothing: runApp then ends with 0 before anything is shown or played.
 // Taken once the application object exists. While the claim is held, each later start brings
