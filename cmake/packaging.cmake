@@ -107,10 +107,12 @@ Quillora's launcher opens one window, "My Website", shows a short branded
 splash (the Quillora logo turns while a chime plays) and then offers one
 button that opens the Quillora website in the system's web browser.]])
     # The libraries come from the binary itself; the plugins it loads at run time do not show in
-    # it: Qt's X11/Wayland platform plugins (without one no window opens; libqt6gui6 only
-    # recommends them) and GStreamer's MP3 decoder for the chime.
+    # it: Qt's X11 platform plugin (qt6-qpa-plugins; without one no window opens, and libqt6gui6
+    # only recommends it), its Wayland plugin (qt6-wayland; without it a Wayland session runs the
+    # launcher through Xwayland, enlarged and blurred on a scaled screen) and GStreamer's MP3
+    # decoder for the chime.
     set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-    set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, gstreamer1.0-plugins-good")
+    set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, qt6-wayland, gstreamer1.0-plugins-good")
     set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
     set(CPACK_DEBIAN_COMPRESSION_TYPE xz)
 

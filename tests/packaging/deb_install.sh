@@ -38,7 +38,7 @@ echo "$fields" | sed 's/^/deb_install:   /'
 [[ $(dpkg-deb --field "$deb" Architecture) == amd64 ]] || fail "the package is not for amd64"
 depends=$(dpkg-deb --field "$deb" Depends)
 # From the binary's libraries, and the plugins it loads at run time.
-for dependency in libqt6widgets6 libqt6multimedia6 libc6 qt6-qpa-plugins gstreamer1.0-plugins-good; do
+for dependency in libqt6widgets6 libqt6multimedia6 libc6 qt6-qpa-plugins qt6-wayland gstreamer1.0-plugins-good; do
     grep -Eq "(^|, )$dependency( |,|$)" <<<"$depends" || fail "Depends lacks $dependency: $depends"
 done
 for field in Maintainer Section Description; do
@@ -88,6 +88,10 @@ grep -qx "Name=My Website" "$desktop" || fail "the desktop entry is not named My
 validation=$(appstreamcli validate --no-net --no-color "$metainfo" 2>&1) || fail "appstreamcli validate: $validation"
 launchable=$(sed -n 's:.*<launchable type="desktop-id">\(.*\)</launchable>.*:\1:p' "$metainfo")
 [[ $launchable == "$(basename "$desktop")" ]] || fail "the metainfo's launchable is '$launchable', not $(basename "$desktop")"
+# One name: the AppStream id is the desktop entry's name, which is the window's Wayland app_id
+# (checked on a compositor by tests/e2e/wayland.sh).
+id=$(sed -n 's:.*<id>\(.*\)</id>.*:\1:p' "$metainfo")
+[[ $id.desktop == "$(basename "$desktop")" ]] || fail "the AppStream id '$id' is not the desktop entry's name"
 grep -q "<release version=\"$(dpkg-deb --field "$deb" Version)\"" "$metainfo" ||
     fail "the metainfo's releases do not list the package's version"
 [[ $(command -v quillora) == /usr/bin/quillora ]] || fail "quillora on PATH is $(command -v quillora)"
@@ -109,6 +113,7 @@ if [[ -z $window ]]; then
     exit 1
 fi
 echo "window $window"
+xprop -id "$window" WM_CLASS >wm_class
 python3 "$2" "$window"
 for _ in $(seq 100); do
     kill -0 "$app_pid" 2>/dev/null || break
@@ -131,6 +136,11 @@ stop_xvfb
 ((started)) || fail "the installed launcher did not show its window and exit cleanly"
 ! grep -q "audio module" "$work/stderr" || fail "the installed launcher could not load its audio module: $(cat "$work/stderr")"
 echo "deb_install: /usr/bin/quillora showed \"My Website\" and exited 0 when it was closed"
+# X11 task bars tie the window to its entry by the class of WM_CLASS.
+wm_class=$(sed -n 's/^WM_CLASS(STRING) = "[^"]*", "\([^"]*\)"$/\1/p' "$work/wm_class")
+startup_class=$(sed -n 's/^StartupWMClass=//p' "$desktop")
+[[ -n $wm_class && $wm_class == "$startup_class" ]] ||
+    fail "WM_CLASS is '$(cat "$work/wm_class")', the desktop entry's StartupWMClass '$startup_class'"
 
 # --- remove: nothing of it is left ---
 "${apt[@]}" purge quillora >/dev/null
