@@ -23,6 +23,8 @@
 #include <chrono>
 #include <cstdio>
 #include <memory>
+#include <optional>
+#include <vector>
 
 #ifdef Q_OS_WIN
 #include "platform/windows/win32.h"
@@ -36,6 +38,16 @@ using namespace quillora;
 using namespace quillora::testing;
 using namespace std::chrono_literals;
 
+Q_DECLARE_METATYPE(quillora::ActivationToken)
+Q_DECLARE_METATYPE(std::optional<QByteArray>)
+
+namespace quillora {
+// How QCOMPARE prints a token that differs.
+char *toString(const ActivationToken &token) {
+    return QTest::toString(QByteArray::number(int(token.kind)) + ':' + token.value);
+}
+} // namespace quillora
+
 namespace {
 
 const char *const holderFlag = "--hold";
@@ -45,7 +57,7 @@ const char *const holderFlag = "--hold";
 int runHolder(int argc, char **argv) {
     QCoreApplication application(argc, argv);
     LocalInstance instance(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]));
-    const std::unique_ptr<InstanceClaim> claim = instance.claim([] {});
+    const std::unique_ptr<InstanceClaim> claim = instance.claim({}, [](const ActivationToken &) {});
     std::puts(claim ? "claimed" : "handed over");
     std::fflush(stdout);
     return claim ? QCoreApplication::exec() : 1;
@@ -56,10 +68,10 @@ int runHolder(int argc, char **argv) {
 class LaterStart {
 public:
     LaterStart(const QString &folder, const QString &key,
-               std::chrono::milliseconds patience = LocalInstance::defaultPatience)
-        : thread(QThread::create([this, folder, key, patience] {
+               std::chrono::milliseconds patience = LocalInstance::defaultPatience, ActivationToken token = {})
+        : thread(QThread::create([this, folder, key, patience, token] {
               // The claim that did not hand over goes at once.
-              handedOver = LocalInstance(folder, key, patience).claim([] {}) == nullptr;
+              handedOver = LocalInstance(folder, key, patience).claim(token, [](const ActivationToken &) {}) == nullptr;
           })) {
         thread->start();
     }
@@ -80,6 +92,36 @@ QString addressOf(const QString &folder, const QString &key) {
     QFile file(LocalInstance(folder, key).addressPath());
     return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
 }
+
+// Sets or, given nothing, unsets an environment variable until it goes, then puts back what was.
+class ScopedVariable {
+public:
+    ScopedVariable(const char *name, const std::optional<QByteArray> &value)
+        : name(name), before(qEnvironmentVariableIsSet(name) ? std::optional(qgetenv(name)) : std::nullopt) {
+        set(value);
+    }
+    ~ScopedVariable() { set(before); }
+    ScopedVariable(const ScopedVariable &) = delete;
+    ScopedVariable &operator=(const ScopedVariable &) = delete;
+
+private:
+    void set(const std::optional<QByteArray> &value) {
+        if (value)
+            qputenv(name, *value);
+        else
+            qunsetenv(name);
+    }
+
+    const char *name;
+    std::optional<QByteArray> before;
+};
+
+using Kind = ActivationToken::Kind;
+
+// A token as a compositor makes them (sway's are 32 hex digits), and a startup id as a desktop's
+// launcher makes them (host, program, pid, and the time of the click that started it).
+const QByteArray waylandToken = "3f1b2c4d5e6f708192a3b4c5d6e7f809";
+const QByteArray startupId = "desktop-1234-panel-quillora-0_TIME98765432";
 
 #ifndef Q_OS_WIN
 // The session key with the environment changed as given, then put back.
@@ -163,7 +205,75 @@ private slots:
         QVERIFY(!service.laterStart());
     }
 
+    // A later start hands over with the token it came with.
+    void theStartsTokenIsHandedOver() {
+        FakeSingleInstance service(true);
+        const ScopedService<SingleInstance> installed(service);
+        const ActivationToken token{Kind::xdgActivation, waylandToken};
+        QVERIFY(claimSingleInstance([] { return nullptr; }, token) == nullptr);
+        QCOMPARE(service.handedOver, token);
+    }
+
+    // What a start takes for its token: Wayland's before X11's, and nothing that could not be
+    // handed over whole.
+    void theTokenFromTheEnvironment_data() {
+        QTest::addColumn<std::optional<QByteArray>>("xdgActivation");
+        QTest::addColumn<std::optional<QByteArray>>("startupId");
+        QTest::addColumn<ActivationToken>("expected");
+        using Bytes = std::optional<QByteArray>;
+        QTest::newRow("none") << Bytes() << Bytes() << ActivationToken{};
+        QTest::newRow("Wayland") << Bytes(waylandToken) << Bytes()
+                                 << ActivationToken{Kind::xdgActivation, waylandToken};
+        QTest::newRow("X11") << Bytes() << Bytes(startupId) << ActivationToken{Kind::startupId, startupId};
+        QTest::newRow("both") << Bytes(waylandToken) << Bytes(startupId)
+                              << ActivationToken{Kind::xdgActivation, waylandToken};
+        QTest::newRow("empty") << Bytes("") << Bytes() << ActivationToken{};
+        QTest::newRow("255 bytes") << Bytes(QByteArray(255, 'a')) << Bytes()
+                                   << ActivationToken{Kind::xdgActivation, QByteArray(255, 'a')};
+        QTest::newRow("256 bytes") << Bytes(QByteArray(256, 'a')) << Bytes(startupId)
+                                   << ActivationToken{Kind::startupId, startupId};
+        QTest::newRow("a space") << Bytes("ab cd") << Bytes() << ActivationToken{};
+        QTest::newRow("a tab") << Bytes("ab\tcd") << Bytes() << ActivationToken{};
+        QTest::newRow("not ASCII") << Bytes("ab\xc3\xa9cd") << Bytes() << ActivationToken{};
+    }
+
+    void theTokenFromTheEnvironment() {
+        QFETCH(std::optional<QByteArray>, xdgActivation);
+        QFETCH(std::optional<QByteArray>, startupId);
+        QFETCH(ActivationToken, expected);
+        const ScopedVariable wayland("XDG_ACTIVATION_TOKEN", xdgActivation);
+        const ScopedVariable x11("DESKTOP_STARTUP_ID", startupId);
+        QCOMPARE(activationTokenFromEnvironment(), expected);
+    }
+
     // ---- The desktop service's lock and socket, for real ----
+
+    // A later start's token reaches the holder as it was sent, whatever its kind, up to the longest
+    // a token may be.
+    void aLaterStartHandsOverItsToken_data() {
+        QTest::addColumn<ActivationToken>("token");
+        QTest::newRow("none") << ActivationToken{};
+        QTest::newRow("Wayland") << ActivationToken{Kind::xdgActivation, waylandToken};
+        QTest::newRow("X11") << ActivationToken{Kind::startupId, startupId};
+        QTest::newRow("255 bytes of every printable kind") << ActivationToken{
+            Kind::xdgActivation, QByteArray("!\"#$%&'()*+,-./09:;<=>?@AZ[\\]^_`az{|}~").repeated(7).left(255)};
+    }
+
+    void aLaterStartHandsOverItsToken() {
+        QFETCH(ActivationToken, token);
+        QTemporaryDir folder;
+        const QString key = instanceSessionKey();
+        std::vector<ActivationToken> received;
+        const std::unique_ptr<InstanceClaim> holder =
+            LocalInstance(folder.path(), key).claim({}, [&received](const ActivationToken &given) {
+                received.push_back(given);
+            });
+        QVERIFY(holder);
+        const LaterStart later(folder.path(), key, LocalInstance::defaultPatience, token);
+        QTRY_VERIFY_WITH_TIMEOUT(later.finished(), 30000);
+        QVERIFY(later.handedOver);
+        QCOMPARE(received, std::vector<ActivationToken>{token});
+    }
 
     // Same folder and key: one holder, later starts hand over and it comes to the front once per
     // start. Another session's key: a holder of its own.
@@ -189,7 +299,7 @@ private slots:
         QTemporaryDir folder;
         int fronts = 0;
         const std::unique_ptr<InstanceClaim> first =
-            LocalInstance(folder.path(), firstKey).claim([&fronts] { ++fronts; });
+            LocalInstance(folder.path(), firstKey).claim({}, [&fronts](const ActivationToken &) { ++fronts; });
         QVERIFY(first);
         for (int start = 1; start <= 2; ++start) {
             const LaterStart later(folder.path(), laterKey);
@@ -203,10 +313,11 @@ private slots:
     void aClosedHolderLeavesNothingInTheWay() {
         QTemporaryDir folder;
         const QString key = instanceSessionKey();
-        std::unique_ptr<InstanceClaim> first = LocalInstance(folder.path(), key).claim([] {});
+        std::unique_ptr<InstanceClaim> first =
+            LocalInstance(folder.path(), key).claim({}, [](const ActivationToken &) {});
         QVERIFY(first);
         first.reset();
-        QVERIFY(LocalInstance(folder.path(), key).claim([] {}) != nullptr);
+        QVERIFY(LocalInstance(folder.path(), key).claim({}, [](const ActivationToken &) {}) != nullptr);
     }
 
     // A holder killed outright leaves its lock file and, on Linux, its socket file: the next
@@ -227,7 +338,8 @@ private slots:
         QVERIFY(QFile::exists(probe.lockPath()));
 
         int fronts = 0;
-        const std::unique_ptr<InstanceClaim> next = LocalInstance(folder.path(), key).claim([&fronts] { ++fronts; });
+        const std::unique_ptr<InstanceClaim> next =
+            LocalInstance(folder.path(), key).claim({}, [&fronts](const ActivationToken &) { ++fronts; });
         QVERIFY(next);
         const LaterStart later(folder.path(), key);
         QTRY_VERIFY_WITH_TIMEOUT(later.finished(), 30000);
@@ -256,8 +368,15 @@ private slots:
         QTest::addColumn<bool>("holderHangsUp");
         QTest::addColumn<int>("frontsForThePeer");
         QTest::newRow("says nothing") << QByteArray() << false << false << 0;
-        QTest::newRow("says more than a line") << QByteArray(100, 'x') << false << true << 0;
+        QTest::newRow("says more than a line") << QByteArray(1000, 'x') << false << true << 0;
         QTest::newRow("asks something else") << QByteArray("come-to-back\n") << false << true << 0;
+        QTest::newRow("a token too long") << "come-to-front xdg-activation " + QByteArray(256, 'a') + '\n'
+                                          << false << true << 0;
+        QTest::newRow("a token that is not printable")
+            << QByteArray("come-to-front xdg-activation ab\x01cd\n") << false << true << 0;
+        QTest::newRow("a token of no known kind") << QByteArray("come-to-front magic abcd\n") << false << true << 0;
+        QTest::newRow("a kind without its token") << QByteArray("come-to-front startup-id\n") << false << true << 0;
+        QTest::newRow("a token and more") << QByteArray("come-to-front startup-id ab cd\n") << false << true << 0;
         QTest::newRow("hangs up halfway") << QByteArray("come-to") << true << false << 0;
         QTest::newRow("hangs up before the answer") << QByteArray("come-to-front\n") << true << false << 1;
     }
@@ -270,7 +389,8 @@ private slots:
         QTemporaryDir folder;
         const QString key = instanceSessionKey();
         int fronts = 0;
-        const std::unique_ptr<InstanceClaim> holder = LocalInstance(folder.path(), key).claim([&fronts] { ++fronts; });
+        const std::unique_ptr<InstanceClaim> holder =
+            LocalInstance(folder.path(), key).claim({}, [&fronts](const ActivationToken &) { ++fronts; });
         QVERIFY(holder);
         LocalChannelClient peer;
         QVERIFY(peer.connectTo(addressOf(folder.path(), key), QDeadlineTimer(30000)));
@@ -297,7 +417,8 @@ private slots:
     void theSocketIsTheUsersAlone() {
         QTemporaryDir folder;
         const LocalInstance instance(folder.path(), instanceSessionKey());
-        const std::unique_ptr<InstanceClaim> first = LocalInstance(folder.path(), instanceSessionKey()).claim([]{});
+        const std::unique_ptr<InstanceClaim> first =
+            LocalInstance(folder.path(), instanceSessionKey()).claim({}, [](const ActivationToken &){});
         QVERIFY(first);
         QFile address(instance.addressPath());
         QVERIFY(address.open(QIODevice::ReadOnly));
@@ -317,7 +438,8 @@ private slots:
     void thePipeIsTheUsersAlone() {
         QTemporaryDir folder;
         const QString key = instanceSessionKey();
-        const std::unique_ptr<InstanceClaim> holder = LocalInstance(folder.path(), key).claim([] {});
+        const std::unique_ptr<InstanceClaim> holder =
+            LocalInstance(folder.path(), key).claim({}, [](const ActivationToken &) {});
         QVERIFY(holder);
         const std::wstring address = addressOf(folder.path(), key).toStdWString();
         const HANDLE pipe = CreateFileW(address.c_str(), READ_CONTROL, 0, nullptr, OPEN_EXISTING, 0, nullptr);

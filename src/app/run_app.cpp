@@ -6,6 +6,7 @@
 #include "platform/first_frame.h"
 #include "platform/font_preload.h"
 #include "platform/uncaught_errors.h"
+#include "platform/window_activation.h"
 #include "screens/logo_image.h"
 #include "screens/top_bar_title.h"
 #include "toolkit/theme.h"
@@ -43,20 +44,22 @@ void chooseMediaBackend() {
 #endif
 }
 
-std::unique_ptr<InstanceClaim> claimSingleInstance(std::function<QWidget *()> window) {
+std::unique_ptr<InstanceClaim> claimSingleInstance(std::function<QWidget *()> window,
+                                                   const ActivationToken &startedWith) {
     SingleInstance *service = SingleInstanceSlot::current();
     if (!service)
         return std::make_unique<InstanceClaim>();
-    return service->claim([window = std::move(window)] { bringToFront(window()); });
+    return service->claim(
+        startedWith, [window = std::move(window)](const ActivationToken &token) { bringToFront(window(), token); });
 }
 
-void bringToFront(QWidget *window) {
+void bringToFront(QWidget *window, const ActivationToken &token) {
     if (!window)
         return;
     window->setWindowState(window->windowState() & ~Qt::WindowMinimized);
     window->show();
     window->raise();
-    window->activateWindow();
+    activateWindow(window->windowHandle(), token);
 }
 
 FirstFramePreloads::FirstFramePreloads() {
@@ -101,12 +104,14 @@ std::unique_ptr<AppShell> showRootWindow(const MyWebsiteLauncherApp &root) {
 int runApp(const char *programName, const MyWebsiteLauncherApp &root) {
     attachParentConsole();
     chooseMediaBackend();
+    // Before the application object, whose X11 plug-in takes the startup id out of the environment.
+    const ActivationToken startedWith = activationTokenFromEnvironment();
     // Qt gets the program's name and nothing else: command-line arguments are never read.
     int argc = 1;
     char *argv[] = {const_cast<char *>(programName), nullptr};
     Application app(argc, argv);
     AppShell *shown = nullptr;
-    const std::unique_ptr<InstanceClaim> instance = claimSingleInstance([&shown] { return shown; });
+    const std::unique_ptr<InstanceClaim> instance = claimSingleInstance([&shown] { return shown; }, startedWith);
     if (!instance)
         return 0;
     const FirstFramePreloads preloads;

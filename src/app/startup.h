@@ -34,15 +34,17 @@ void chooseMediaBackend();
 inline constexpr char desktopEntryName[] = "com.quillora.Launcher";
 
 // Makes this process the session's one launcher, or hands over to the one that runs (it comes to
-// the front) and returns nothing: runApp then ends with 0 before anything is shown or played.
-// Taken once the application object exists. While the claim is held, each later start brings
-// what window() gives then to the front (nothing before the window is built). Without a
-// registered service every start runs on its own.
-std::unique_ptr<InstanceClaim> claimSingleInstance(std::function<QWidget *()> window);
+// the front, with startedWith, the activation token this start came with) and returns nothing:
+// runApp then ends with 0 before anything is shown or played. Taken once the application object
+// exists. While the claim is held, each later start brings what window() gives then to the front
+// (nothing before the window is built) with that start's token. Without a registered service
+// every start runs on its own.
+std::unique_ptr<InstanceClaim> claimSingleInstance(std::function<QWidget *()> window,
+                                                   const ActivationToken &startedWith = {});
 
 // Shows the window in front and active: restored when minimised (a maximised window stays
-// maximised), raised, activated.
-void bringToFront(QWidget *window);
+// maximised), raised, activated with the token a later start handed over (window_activation.h).
+void bringToFront(QWidget *window, const ActivationToken &token = {});
 
 // What the first frame needs, or may wait for, is made off the UI thread while it builds the
 // window: the logo, decoded for the primary screen, the font database that the title's text is
@@ -71,9 +73,9 @@ void setWindowIconAfterFirstFrame(QObject *context);
 // it. The caller keeps it past the event loop and deletes it before the application object.
 std::unique_ptr<AppShell> showRootWindow(const MyWebsiteLauncherApp &root);
 
-// The whole of it: the console, the media backend, the application made with only the program's
-// name (arguments are never read), the single instance (a second start ends there with 0), the
-// preloads, the identity, the theme, the icon, the root
+// The whole of it: the console, the media backend, the activation token the start came with, the
+// application made with only the program's name (arguments are never read), the single instance
+// (a second start ends there with 0), the preloads, the identity, the theme, the icon, the root
 // view's window, then the event loop. Returns the exit code.
 int runApp(const char *programName, const MyWebsiteLauncherApp &root);
 

@@ -16,8 +16,8 @@ namespace quillora {
 // would load ten more libraries at every start.
 
 // The longest line either end takes, newline included: a peer that sends more without a newline
-// is hung up on.
-inline constexpr qsizetype localChannelLongestLine = 64;
+// is hung up on. Room for a request that carries an activation token of up to 255 bytes.
+inline constexpr qsizetype localChannelLongestLine = 320;
 
 // The listening end. It serves its peers on the event loop of the thread it was made on, each on
 // its own, so a peer that sends nothing keeps nobody else waiting.

@@ -10,16 +10,52 @@
 #include <QSaveFile>
 #include <QThread>
 
+#include <array>
+#include <optional>
+
 namespace quillora {
 namespace {
 
-// The one request a later start makes, and the holder's answer once its window is in front.
-constexpr char comeToFrontRequest[] = "come-to-front\n";
+// The one request a later start makes, and the holder's answer once its window is in front. A
+// start that came with an activation token adds its kind and the token itself:
+// "come-to-front xdg-activation <token>\n" or "come-to-front startup-id <token>\n".
+constexpr char comeToFrontRequest[] = "come-to-front";
 constexpr char doneAnswer[] = "done\n";
+
+constexpr std::array<std::pair<ActivationToken::Kind, const char *>, 2> tokenKinds{{
+    {ActivationToken::Kind::xdgActivation, "xdg-activation"},
+    {ActivationToken::Kind::startupId, "startup-id"},
+}};
+
+QByteArray requestWith(const ActivationToken &token) {
+    QByteArray request(comeToFrontRequest);
+    for (const auto &[kind, name] : tokenKinds)
+        if (kind == token.kind && isWellFormedActivationToken(token.value))
+            request += ' ' + QByteArray(name) + ' ' + token.value;
+    return request + '\n';
+}
+
+// The token a request carries; nothing when the line is not a request, or names an unknown kind
+// or a token that is not well formed (too long, not printable).
+std::optional<ActivationToken> tokenOf(const QByteArray &line) {
+    if (!line.endsWith('\n'))
+        return std::nullopt;
+    const QList<QByteArray> words = line.chopped(1).split(' ');
+    if (words.front() != comeToFrontRequest)
+        return std::nullopt;
+    if (words.size() == 1)
+        return ActivationToken{};
+    if (words.size() != 3 || !isWellFormedActivationToken(words[2]))
+        return std::nullopt;
+    for (const auto &[kind, name] : tokenKinds)
+        if (words[1] == name)
+            return ActivationToken{kind, words[2]};
+    return std::nullopt;
+}
 
 class Holder final : public InstanceClaim {
 public:
-    Holder(std::unique_ptr<QLockFile> lock, QString addressPath, std::function<void()> comeToFront)
+    Holder(std::unique_ptr<QLockFile> lock, QString addressPath, SingleInstance::ComeToFront comeToFront)
         : lock(std::move(lock)), addressPath(std::move(addressPath)), comeToFront(std::move(comeToFront)),
           channel(std::make_unique<LocalChannelServer>([this](const QByteArray &line) { return answer(line); })) {}
 
@@ -41,22 +77,24 @@ public:
 
 private:
     QByteArray answer(const QByteArray &line) {
-        if (line != comeToFrontRequest)
+        const std::optional<ActivationToken> token = tokenOf(line);
+        // Anything else is refused like a stray peer's line: hung up on, unanswered.
+        if (!token)
             return {};
-        comeToFront();
+        comeToFront(*token);
         return doneAnswer;
     }
 
     std::unique_ptr<QLockFile> lock;
     QString addressPath;
-    std::function<void()> comeToFront;
+    SingleInstance::ComeToFront comeToFront;
     std::unique_ptr<LocalChannelServer> channel;
 };
 
 // Asks the holder at address to come to the front and waits until it says it has.
-bool handOver(const QString &address, const QDeadlineTimer &deadline) {
+bool handOver(const QString &address, const ActivationToken &token, const QDeadlineTimer &deadline) {
     LocalChannelClient channel;
-    return channel.connectTo(address, deadline) && channel.send(comeToFrontRequest, deadline) &&
+    return channel.connectTo(address, deadline) && channel.send(requestWith(token), deadline) &&
            channel.readLine(deadline) == QByteArray(doneAnswer);
 }
 
@@ -79,7 +117,7 @@ QString LocalInstance::lockPath() const { return QDir(folder).filePath(stem + QS
 
 QString LocalInstance::addressPath() const { return QDir(folder).filePath(stem + QStringLiteral(".address")); }
 
-std::unique_ptr<InstanceClaim> LocalInstance::claim(std::function<void()> comeToFront) {
+std::unique_ptr<InstanceClaim> LocalInstance::claim(const ActivationToken &token, ComeToFront comeToFront) {
     auto lock = std::make_unique<QLockFile>(lockPath());
     // Held for as long as the launcher runs: only a holder that is gone leaves a stale lock, never
     // one that has run for a long time.
@@ -101,7 +139,7 @@ std::unique_ptr<InstanceClaim> LocalInstance::claim(std::function<void()> comeTo
             const QString address = readAddress(addressPath());
             if (!address.isEmpty()) {
                 allowForeground(pid);
-                if (handOver(address, deadline))
+                if (handOver(address, token, deadline))
                     return nullptr;
             }
         }

@@ -20,7 +20,7 @@ public:
 
     LocalInstance(QString folder, QString key, std::chrono::milliseconds patience = defaultPatience);
 
-    std::unique_ptr<InstanceClaim> claim(std::function<void()> comeToFront) override;
+    std::unique_ptr<InstanceClaim> claim(const ActivationToken &token, ComeToFront comeToFront) override;
 
     // The lock file and the file that holds the socket's address, for this folder and key.
     QString lockPath() const;

@@ -11,7 +11,7 @@ namespace {
 
 class DesktopSingleInstance final : public SingleInstance {
 public:
-    std::unique_ptr<InstanceClaim> claim(std::function<void()> comeToFront) override {
+    std::unique_ptr<InstanceClaim> claim(const ActivationToken &token, ComeToFront comeToFront) override {
         const QString platform = QGuiApplication::platformName();
         if (platform == QLatin1String("offscreen") || platform == QLatin1String("minimal"))
             return std::make_unique<InstanceClaim>();
@@ -25,7 +25,7 @@ public:
             // Without a private folder there is nowhere safe to meet: this start runs on its own.
             return std::make_unique<InstanceClaim>();
         }
-        return LocalInstance(folder, instanceSessionKey()).claim(std::move(comeToFront));
+        return LocalInstance(folder, instanceSessionKey()).claim(token, std::move(comeToFront));
     }
 };
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/activation_token.h"
 #include "platform/service_slot.h"
 
 #include <functional>
@@ -20,13 +21,17 @@ public:
 // Keeps the launcher to one process per user and desktop session.
 class SingleInstance {
 public:
+    // Given the activation token that a later start came with (none when it came with none).
+    using ComeToFront = std::function<void(const ActivationToken &token)>;
+
     virtual ~SingleInstance() = default;
     // Makes this process the session's one launcher and returns what holds that; from then on
     // comeToFront runs on this thread's event loop each time a later start hands over. When another
-    // launcher of the session runs, hands over to it (it comes to the front) and returns nothing:
-    // this process has nothing left to do. When neither can be done (no private folder, a holder
-    // that never answers), returns a claim that holds nothing, so that no start is ever lost.
-    virtual std::unique_ptr<InstanceClaim> claim(std::function<void()> comeToFront) = 0;
+    // launcher of the session runs, hands over to it with token, the one this process was started
+    // with (it comes to the front), and returns nothing: this process has nothing left to do. When
+    // neither can be done (no private folder, a holder that never answers), returns a claim that
+    // holds nothing, so that no start is ever lost.
+    virtual std::unique_ptr<InstanceClaim> claim(const ActivationToken &token, ComeToFront comeToFront) = 0;
 };
 
 using SingleInstanceSlot = ServiceSlot<SingleInstance>;

@@ -14,24 +14,28 @@ class FakeSingleInstance final : public SingleInstance {
 public:
     explicit FakeSingleInstance(bool anotherRuns = false) : anotherRuns(anotherRuns) {}
 
-    std::unique_ptr<InstanceClaim> claim(std::function<void()> comeToFront) override {
+    std::unique_ptr<InstanceClaim> claim(const ActivationToken &token, ComeToFront comeToFront) override {
         ++claims;
+        handedOver = token;
         if (anotherRuns)
             return nullptr;
         front = std::move(comeToFront);
         return std::make_unique<Claim>(this);
     }
 
-    // A later start hands over to the held claim. False when no claim is held.
-    bool laterStart() {
+    // A later start, which came with token, hands over to the held claim. False when no claim is
+    // held.
+    bool laterStart(const ActivationToken &token = {}) {
         if (!held)
             return false;
-        front();
+        front(token);
         return true;
     }
 
     bool anotherRuns;
     int claims = 0;
+    // The token the last claim was made with.
+    ActivationToken handedOver;
     bool held = false;
 
 private:
@@ -44,7 +48,7 @@ private:
         FakeSingleInstance *owner;
     };
 
-    std::function<void()> front;
+    ComeToFront front;
 };
 
 } // namespace quillora::testing

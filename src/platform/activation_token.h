@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QByteArray>
+
+namespace quillora {
+
+// What a desktop's launcher (a dock, a menu) gives the program it starts so that its window may
+// take the focus from the window in front: an xdg-activation token on Wayland, a startup
+// notification id on X11. A later start has no window of its own and passes its token on to the
+// running launcher, whose window then comes forward in its place.
+struct ActivationToken {
+    enum class Kind {
+        none,
+        xdgActivation, // XDG_ACTIVATION_TOKEN
+        startupId,     // DESKTOP_STARTUP_ID
+    };
+
+    Kind kind = Kind::none;
+    QByteArray value;
+
+    friend bool operator==(const ActivationToken &, const ActivationToken &) = default;
+};
+
+// Tokens are opaque and short (a compositor's are a few dozen bytes, a startup id under a hundred):
+// a peer may hand over no more than this, so that one request stays one small line.
+inline constexpr qsizetype longestActivationToken = 255;
+
+// One to longestActivationToken bytes of printable ASCII with no space, so that a token read back
+// from the channel or put into the environment is taken for exactly what was sent.
+bool isWellFormedActivationToken(const QByteArray &value);
+
+// The token this process was started with, XDG_ACTIVATION_TOKEN before DESKTOP_STARTUP_ID; none
+// when neither is set and well formed. Read before the application object is made: Qt's X11
+// plug-in takes DESKTOP_STARTUP_ID out of the environment as it connects.
+ActivationToken activationTokenFromEnvironment();
+
+} // namespace quillora

@@ -1,0 +1,115 @@
+#include "platform/linux/x11_startup.h"
+
+#include <QGuiApplication>
+#include <QLibrary>
+#include <QWindow>
+
+#include <xcb/xcb.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+
+namespace quillora::x11 {
+namespace {
+
+// The few libxcb calls this needs, looked up in the library that Qt's X11 plug-in has loaded
+// already: linking it would load it at every start, on Wayland too.
+struct Xcb {
+    decltype(&xcb_intern_atom) internAtom = nullptr;
+    decltype(&xcb_intern_atom_reply) internAtomReply = nullptr;
+    decltype(&xcb_send_event) sendEvent = nullptr;
+    decltype(&xcb_flush) flush = nullptr;
+    decltype(&xcb_get_setup) getSetup = nullptr;
+    decltype(&xcb_setup_roots_iterator) rootsIterator = nullptr;
+
+    static const Xcb *get() {
+        static const Xcb loaded = [] {
+            Xcb xcb;
+            QLibrary library(QStringLiteral("xcb"), 1);
+            if (!library.load())
+                return xcb;
+            xcb.internAtom = reinterpret_cast<decltype(internAtom)>(library.resolve("xcb_intern_atom"));
+            xcb.internAtomReply = reinterpret_cast<decltype(internAtomReply)>(library.resolve("xcb_intern_atom_reply"));
+            xcb.sendEvent = reinterpret_cast<decltype(sendEvent)>(library.resolve("xcb_send_event"));
+            xcb.flush = reinterpret_cast<decltype(flush)>(library.resolve("xcb_flush"));
+            xcb.getSetup = reinterpret_cast<decltype(getSetup)>(library.resolve("xcb_get_setup"));
+            xcb.rootsIterator = reinterpret_cast<decltype(rootsIterator)>(library.resolve("xcb_setup_roots_iterator"));
+            return xcb;
+        }();
+        const bool complete = loaded.internAtom && loaded.internAtomReply && loaded.sendEvent && loaded.flush &&
+                              loaded.getSetup && loaded.rootsIterator;
+        return complete ? &loaded : nullptr;
+    }
+
+    xcb_atom_t atom(xcb_connection_t *connection, const char *name) const {
+        xcb_intern_atom_reply_t *reply =
+            internAtomReply(connection, internAtom(connection, false, quint16(std::strlen(name)), name), nullptr);
+        const xcb_atom_t atom = reply ? reply->atom : XCB_ATOM_NONE;
+        std::free(reply);
+        return atom;
+    }
+};
+
+} // namespace
+
+quint32 startupTime(const QByteArray &startupId) {
+    const qsizetype at = startupId.lastIndexOf("_TIME");
+    if (at < 0)
+        return 0;
+    bool ok = false;
+    const quint32 time = startupId.mid(at + 5).toUInt(&ok);
+    return ok ? time : 0;
+}
+
+QByteArray startupRemoveMessage(const QByteArray &startupId) {
+    QByteArray quoted;
+    for (const char c : startupId) {
+        if (c == '"' || c == '\\')
+            quoted += '\\';
+        quoted += c;
+    }
+    return "remove: ID=\"" + quoted + '"';
+}
+
+void completeStartup(QWindow *window, const QByteArray &startupId) {
+    const auto *x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    const Xcb *xcb = x11 ? Xcb::get() : nullptr;
+    if (!xcb || !window)
+        return;
+    xcb_connection_t *connection = x11->connection();
+    const xcb_window_t root = xcb->rootsIterator(xcb->getSetup(connection)).data->root;
+    const auto ours = xcb_window_t(window->winId());
+
+    if (const quint32 time = startupTime(startupId)) {
+        xcb_client_message_event_t event{};
+        event.response_type = XCB_CLIENT_MESSAGE;
+        event.format = 32;
+        event.window = ours;
+        event.type = xcb->atom(connection, "_NET_ACTIVE_WINDOW");
+        event.data.data32[0] = 1; // from an application, not a pager
+        event.data.data32[1] = time;
+        xcb->sendEvent(connection, false, root,
+                       XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
+                       reinterpret_cast<const char *>(&event));
+    }
+
+    // The message goes in pieces of 20 bytes, the first of one type and the rest of another, and
+    // ends with a null byte.
+    const QByteArray message = startupRemoveMessage(startupId) + '\0';
+    const xcb_atom_t begin = xcb->atom(connection, "_NET_STARTUP_INFO_BEGIN");
+    const xcb_atom_t more = xcb->atom(connection, "_NET_STARTUP_INFO");
+    for (qsizetype offset = 0; offset < message.size(); offset += 20) {
+        xcb_client_message_event_t event{};
+        event.response_type = XCB_CLIENT_MESSAGE;
+        event.format = 8;
+        event.window = ours;
+        event.type = offset == 0 ? begin : more;
+        std::memcpy(event.data.data8, message.constData() + offset,
+                    size_t(std::min<qsizetype>(20, message.size() - offset)));
+        xcb->sendEvent(connection, false, root, XCB_EVENT_MASK_PROPERTY_CHANGE, reinterpret_cast<const char *>(&event));
+    }
+    xcb->flush(connection);
+}
+
+} // namespace quillora::x11

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QByteArray>
+
+class QWindow;
+
+namespace quillora::x11 {
+
+// For a later start that came with startupId (DESKTOP_STARTUP_ID) and handed over to window: asks
+// the window manager to activate window with the time of the user's action that the id carries
+// (its "_TIME<n>" part), which a window manager that prevents focus stealing weighs, and tells
+// the desktop that the start is complete (startup notification's "remove" message), so that its
+// busy cursor or task-bar entry goes. Does nothing off X11.
+void completeStartup(QWindow *window, const QByteArray &startupId);
+
+// The time of the user's action in a startup id ("..._TIME<n>"); 0 (no time) when it has none.
+quint32 startupTime(const QByteArray &startupId);
+
+// The startup notification message that ends the start with this id, quoted as the protocol asks.
+QByteArray startupRemoveMessage(const QByteArray &startupId);
+
+} // namespace quillora::x11

@@ -1,0 +1,39 @@
+#include "platform/window_activation.h"
+
+#ifndef Q_OS_WIN
+#include "platform/linux/x11_startup.h"
+#endif
+
+#include <QGuiApplication>
+#include <QWindow>
+
+namespace quillora {
+
+void activateWindow(QWindow *window, const ActivationToken &token) {
+    if (!window)
+        return;
+    const QString platform = QGuiApplication::platformName();
+    if (platform.startsWith(QLatin1String("wayland"))) {
+        constexpr char variable[] = "XDG_ACTIVATION_TOKEN";
+        const bool withToken = token.kind == ActivationToken::Kind::xdgActivation;
+        if (withToken)
+            qputenv(variable, token.value);
+        window->requestActivate();
+        // A token is good for one activation; one left behind would go to the next request, or
+        // to a program this process starts.
+        if (withToken)
+            qunsetenv(variable);
+        return;
+    }
+    window->requestActivate();
+#ifndef Q_OS_WIN
+    if (platform != QLatin1String("xcb"))
+        return;
+    if (token.kind == ActivationToken::Kind::startupId)
+        x11::completeStartup(window, token.value);
+    else
+        window->alert(0);
+#endif
+}
+
+} // namespace quillora
