@@ -3,6 +3,7 @@
 #include "app/app_shell.h"
 #include "screens/enter_button.h"
 #include "screens/logo_view.h"
+#include "screens/rotating_logo.h"
 #include "screens/top_bar.h"
 #include "support/design.h"
 #include "support/home_screen_fixture.h"
@@ -13,6 +14,8 @@
 #include <QAbstractButton>
 #include <QSignalSpy>
 #include <QTest>
+
+#include <cstdlib>
 
 using namespace std::chrono_literals;
 using namespace quillora;
@@ -157,6 +160,48 @@ private slots:
         const QWidget *topBar = fixture.window()->findChild<TopBar *>();
         QVERIFY(topBar);
         QVERIFY(QFontMetrics(topBar->font()).horizontalAdvance(QString::fromLatin1(design::topBar::title)) < 640);
+    }
+
+    // A tiling window manager gives the window less than its smallest size, here a 476-pixel tile:
+    // both faces stay centred in the width the window has, and the message spans all of it, so
+    // nothing is cut at one side only.
+    void layoutInANarrowTile() {
+        const QSize tile(476, 600);
+        HomeScreenFixture fixture({.window = HomeScreenFixture::Window::Shell, .size = tile});
+        QCOMPARE(fixture.window()->size(), tile);
+        const auto inWindow = [&](const QWidget *widget, QRect rect) {
+            return QRect(widget->mapTo(fixture.window(), rect.topLeft()), rect.size());
+        };
+        // The centre of a box of even width lies between two pixels: twice its x, in pixels.
+        const auto doubleCentreX = [](const QRect &rect) { return 2 * rect.left() + rect.width(); };
+        const int bodyHeight = tile.height() - design::topBar::height;
+
+        // The turning logo's widget has room for the box at any angle, centred on the box's centre.
+        const QWidget *splashLogo = fixture.window()->findChild<RotatingLogo *>();
+        QVERIFY(splashLogo && splashLogo->isVisible());
+        const QRect splashRect = inWindow(splashLogo, splashLogo->rect());
+        QCOMPARE(doubleCentreX(splashRect), tile.width());
+        QCOMPARE(2 * splashRect.top() + splashRect.height(), 2 * design::topBar::height + bodyHeight);
+
+        fixture.audio().player()->start();
+        fixture.state().endSplash();
+        QTRY_VERIFY(fixture.enterButton());
+        auto *button = qobject_cast<EnterButton *>(fixture.enterButton());
+        QVERIFY(button);
+        const QWidget *readyLogo = fixture.window()->findChild<LogoView *>();
+        QVERIFY(readyLogo && readyLogo->isVisible());
+        QCOMPARE(doubleCentreX(inWindow(readyLogo, readyLogo->rect())), tile.width());
+        // The pill's width follows its label's and may be odd: then its centre is half a pixel off.
+        const int buttonCentre = doubleCentreX(inWindow(button, button->fillRect()));
+        QVERIFY2(std::abs(buttonCentre - tile.width()) <= 1,
+                 qPrintable(QStringLiteral("the button's centre at %1").arg(buttonCentre / 2.0)));
+
+        button->click();
+        fixture.opener().answer(false);
+        fixture.time().advanceUntil([&] { return fixture.messages()->shownFraction() == 1.0; });
+        const MessageBar *bar = fixture.messages()->bar();
+        QCOMPARE(inWindow(bar, bar->rect()),
+                 QRect(0, tile.height() - design::message::height, tile.width(), design::message::height));
     }
 
     // Each failure has its own turn: the second message waits, then shows for its own 4 s.

@@ -87,7 +87,12 @@ QScreen *screenForNewWindow() {
 }
 
 void showPlaced(QWidget *window) {
-    window->setMinimumSize(minimumWindowSize);
+    // Qt 6.4's Wayland plug-in holds the surface at its minimum size whatever the compositor
+    // configures, and a tiling compositor then cuts the window at its tile's edge. Without a
+    // minimum, the page lays itself out in the width it is given; elsewhere the window manager
+    // decides as the window resizes, so there the minimum stays as a hint.
+    if (!QGuiApplication::platformName().startsWith(QLatin1String("wayland")))
+        window->setMinimumSize(minimumWindowSize);
     window->resize(designWindowSize);
     QScreen *screen = screenForNewWindow();
     if (screen) {

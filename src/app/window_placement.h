@@ -34,9 +34,10 @@ WindowPlacement placeWindow(const QRect &available, const QMargins &frameMargins
 // The screen a new window opens on: the one under the pointer, else the primary.
 QScreen *screenForNewWindow();
 
-// Sizes and places the window on screenForNewWindow() and shows it. The frame's margins are those
-// Qt knows before the window is shown (on X11, none until the window manager has framed it); when
-// the real ones arrive and differ, the window is placed once more with them, so that the frame fits.
+// Sizes and places the window on screenForNewWindow() and shows it, with the minimum size as a
+// hint to the window manager (not on Wayland, where Qt 6.4 would hold a tiled window at it). The frame's margins are
+// those Qt knows before the window is shown (on X11, none until the window manager has framed it); when the real ones
+// arrive and differ, the window is placed once more with them, so that the frame fits.
 void showPlaced(QWidget *window);
 
 } // namespace quillora
