@@ -11,7 +11,8 @@
 #     the compositor for (activation_token, as a dock does before it starts a program), it hands
 #     over and the launcher's window takes the focus from the terminal.
 #  5. Closed by the compositor, the launcher exits 0; it never fell back to another platform.
-# sway refuses to run as root: as root (CI), the run goes on as "nobody" with copies of the programs.
+# sway refuses to run as root: as root (CI), the run goes on as "nobody" with copies of the programs
+# and of these scripts.
 # Usage: wayland.sh path/to/quillora path/to/activation_token
 set -euo pipefail
 
@@ -20,10 +21,14 @@ entry=com.quillora.Launcher
 
 if [[ $(id -u) -eq 0 && -z ${QUILLORA_WAYLAND_AS_USER:-} ]]; then
     user=nobody
+    artifacts=${QUILLORA_E2E_ARTIFACTS:-$PWD/e2e-artifacts}
     outer=$(mktemp -d)
     trap 'rm -rf "$outer"' EXIT
     chmod 755 "$outer"
     install -m 755 "$1" "$(dirname "$1")/quillora-audio.so" "$2" "$outer/"
+    # The scripts too: the clone may lie where that user cannot enter (root's home).
+    mkdir -m 755 "$outer/e2e"
+    install -m 755 "$0" "$here/window.sh" "$here/sway_view.py" "$outer/e2e/"
     mkdir -m 777 "$outer/artifacts" "$outer/home"
     # A sanitizer build reads its suppressions as that user too.
     if [[ "${LSAN_OPTIONS:-}" =~ suppressions=([^:]*) ]]; then
@@ -31,10 +36,12 @@ if [[ $(id -u) -eq 0 && -z ${QUILLORA_WAYLAND_AS_USER:-} ]]; then
         export LSAN_OPTIONS=${LSAN_OPTIONS/${BASH_REMATCH[1]}/$outer/lsan.supp}
     fi
     code=0
+    # A working folder that user may enter, for the same reason.
+    cd "$outer"
     runuser -u "$user" -- env HOME="$outer/home" QUILLORA_WAYLAND_AS_USER=1 \
-        QUILLORA_E2E_ARTIFACTS="$outer/artifacts" "$0" "$outer/quillora" "$outer/activation_token" || code=$?
+        QUILLORA_E2E_ARTIFACTS="$outer/artifacts" "$outer/e2e/$(basename "$0")" "$outer/quillora" "$outer/activation_token" ||
+        code=$?
     if compgen -G "$outer/artifacts/*" >/dev/null; then
-        artifacts=${QUILLORA_E2E_ARTIFACTS:-$PWD/e2e-artifacts}
         mkdir -p "$artifacts"
         cp "$outer"/artifacts/* "$artifacts/"
         echo "artifacts: $artifacts"
