@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # One whole life of the real application on an X server: start (with arguments it must ignore),
-# splash, ready face, a press with a failing launcher (the window shows the failure message),
+# splash, ready face, a press with a failing launcher (which gets the address and a startup id with
+# the press's time; the window shows the failure message),
 # closing the window. The process must exit 0 with nothing on its console but the one line about
 # the launcher (besides the lines Qt writes where there is no sound server; console.sh), and in a
 # sanitizer build no report.
@@ -16,6 +17,7 @@ e2e_begin "$1"
 mkdir "$work/bin"
 cat >"$work/bin/xdg-open" <<LAUNCHER
 #!/bin/sh
+printf '%s\n' "\${DESKTOP_STARTUP_ID-}" >>"$work/startup-id"
 printf '%s\n' "\$#" "\$@" >>"$work/launched"
 exit 4
 LAUNCHER
@@ -36,6 +38,11 @@ expected=$'1\nhttps://www.quillora.com'
 actual=$(head -n2 "$work/launched")
 [[ "$actual" == "$expected" ]] || e2e_fail "launcher got: $actual"
 echo "launcher got the address as its one argument"
+# A startup id with the time of the press, with which the browser's window may come to the front.
+startup_id=$(head -n1 "$work/startup-id")
+[[ $startup_id =~ ^quillora-[0-9]+-xdg-open-[0-9]+_TIME[1-9][0-9]*$ ]] ||
+    e2e_fail "the launcher got the startup id '$startup_id'"
+echo "launcher got the startup id $startup_id"
 
 # The launcher failed: the message slides in at the bottom of the window (a dark bar with light
 # text, over the page's light teal) and stays there for 4 s.

@@ -2,12 +2,14 @@
 
 #include "platform/console.h"
 #include "platform/deferred.h"
+#include "platform/linux/x11_startup.h"
 #include "platform/time_source.h"
 
-#include <QCoreApplication>
+#include <QGuiApplication>
 #include <QPointer>
 #include <QProcess>
 #include <QStandardPaths>
+#include <QWindow>
 
 #include <unistd.h>
 
@@ -55,6 +57,17 @@ void reportFailure(const QString &url, const QString &reason) {
     console::debugPrint(QStringLiteral("Could not open %1: the launcher %2").arg(url, reason));
 }
 
+// The window whose press started the launch: the one with the focus, else the first one shown.
+QWindow *pressedWindow() {
+    if (!qGuiApp)
+        return nullptr;
+    if (QWindow *focus = QGuiApplication::focusWindow())
+        return focus;
+    const QWindowList windows = QGuiApplication::topLevelWindows();
+    const auto shown = std::find_if(windows.begin(), windows.end(), [](QWindow *w) { return w->isVisible(); });
+    return shown == windows.end() ? nullptr : *shown;
+}
+
 void releaseAtShutdown() {
     static bool registered = false;
     if (registered)
@@ -87,6 +100,14 @@ QCoro::Task<std::optional<bool>> XdgUrlOpener::launch(QString url) {
     process->setStandardErrorFile(QProcess::nullDevice());
     // Its own session: a browser started in the foreground is not hung up with our terminal.
     process->setChildProcessModifier([] { ::setsid(); });
+    // On X11 a startup id with the time of the press lets the browser's window come to the front
+    // where the window manager prevents focus stealing. Qt 6.4 has no way to ask a Wayland
+    // compositor for an activation token, so there xdg-open gets none.
+    if (const QByteArray startupId = x11::startupIdForLaunch(pressedWindow(), name.toLatin1()); !startupId.isEmpty()) {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("DESKTOP_STARTUP_ID"), QString::fromLatin1(startupId));
+        process->setProcessEnvironment(environment);
+    }
 
     const auto settle = grace;
     QObject::connect(process, &QProcess::started, process, [process, settle] {

@@ -9,6 +9,8 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
+#include <utility>
 
 namespace quillora::x11 {
 namespace {
@@ -22,6 +24,10 @@ struct Xcb {
     decltype(&xcb_flush) flush = nullptr;
     decltype(&xcb_get_setup) getSetup = nullptr;
     decltype(&xcb_setup_roots_iterator) rootsIterator = nullptr;
+    decltype(&xcb_get_property) getProperty = nullptr;
+    decltype(&xcb_get_property_reply) getPropertyReply = nullptr;
+    decltype(&xcb_get_property_value) propertyValue = nullptr;
+    decltype(&xcb_get_property_value_length) propertyValueLength = nullptr;
 
     static const Xcb *get() {
         static const Xcb loaded = [] {
@@ -35,10 +41,17 @@ struct Xcb {
             xcb.flush = reinterpret_cast<decltype(flush)>(library.resolve("xcb_flush"));
             xcb.getSetup = reinterpret_cast<decltype(getSetup)>(library.resolve("xcb_get_setup"));
             xcb.rootsIterator = reinterpret_cast<decltype(rootsIterator)>(library.resolve("xcb_setup_roots_iterator"));
+            xcb.getProperty = reinterpret_cast<decltype(getProperty)>(library.resolve("xcb_get_property"));
+            xcb.getPropertyReply =
+                reinterpret_cast<decltype(getPropertyReply)>(library.resolve("xcb_get_property_reply"));
+            xcb.propertyValue = reinterpret_cast<decltype(propertyValue)>(library.resolve("xcb_get_property_value"));
+            xcb.propertyValueLength =
+                reinterpret_cast<decltype(propertyValueLength)>(library.resolve("xcb_get_property_value_length"));
             return xcb;
         }();
         const bool complete = loaded.internAtom && loaded.internAtomReply && loaded.sendEvent && loaded.flush &&
-                              loaded.getSetup && loaded.rootsIterator;
+                              loaded.getSetup && loaded.rootsIterator && loaded.getProperty &&
+                              loaded.getPropertyReply && loaded.propertyValue && loaded.propertyValueLength;
         return complete ? &loaded : nullptr;
     }
 
@@ -49,7 +62,26 @@ struct Xcb {
         std::free(reply);
         return atom;
     }
+
+    // The first 32-bit value of a property of window; nothing when it has none.
+    std::optional<quint32> cardinal(xcb_connection_t *connection, xcb_window_t window, const char *name,
+                                    xcb_atom_t type) const {
+        xcb_get_property_reply_t *reply = getPropertyReply(
+            connection, getProperty(connection, false, window, atom(connection, name), type, 0, 1), nullptr);
+        std::optional<quint32> value;
+        if (reply && reply->format == 32 && propertyValueLength(reply) >= 4)
+            value = *static_cast<const quint32 *>(propertyValue(reply));
+        std::free(reply);
+        return value;
+    }
 };
+
+// The connection to the X server and libxcb's calls; nothing off X11.
+std::pair<xcb_connection_t *, const Xcb *> x11Connection() {
+    const auto *x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    const Xcb *xcb = x11 ? Xcb::get() : nullptr;
+    return {xcb ? x11->connection() : nullptr, xcb};
+}
 
 } // namespace
 
@@ -73,11 +105,9 @@ QByteArray startupRemoveMessage(const QByteArray &startupId) {
 }
 
 void completeStartup(QWindow *window, const QByteArray &startupId) {
-    const auto *x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-    const Xcb *xcb = x11 ? Xcb::get() : nullptr;
+    const auto [connection, xcb] = x11Connection();
     if (!xcb || !window)
         return;
-    xcb_connection_t *connection = x11->connection();
     const xcb_window_t root = xcb->rootsIterator(xcb->getSetup(connection)).data->root;
     const auto ours = xcb_window_t(window->winId());
 
@@ -110,6 +140,23 @@ void completeStartup(QWindow *window, const QByteArray &startupId) {
         xcb->sendEvent(connection, false, root, XCB_EVENT_MASK_PROPERTY_CHANGE, reinterpret_cast<const char *>(&event));
     }
     xcb->flush(connection);
+}
+
+QByteArray startupIdForLaunch(QWindow *window, const QByteArray &program) {
+    const auto [connection, xcb] = x11Connection();
+    if (!xcb || !window)
+        return {};
+    // Qt keeps the time of the user's last press or key on the window itself, or on a window of
+    // its own that the window names when the window manager asks for that.
+    const auto ours = xcb_window_t(window->winId());
+    const xcb_window_t timeWindow =
+        xcb->cardinal(connection, ours, "_NET_WM_USER_TIME_WINDOW", XCB_ATOM_WINDOW).value_or(ours);
+    const std::optional<quint32> time = xcb->cardinal(connection, timeWindow, "_NET_WM_USER_TIME", XCB_ATOM_CARDINAL);
+    if (!time || *time == 0)
+        return {};
+    static int launches = 0;
+    return QByteArray("quillora-") + QByteArray::number(QCoreApplication::applicationPid()) + '-' + program + '-' +
+           QByteArray::number(launches++) + "_TIME" + QByteArray::number(*time);
 }
 
 } // namespace quillora::x11

@@ -13,6 +13,12 @@ namespace quillora::x11 {
 // busy cursor or task-bar entry goes. Does nothing off X11.
 void completeStartup(QWindow *window, const QByteArray &startupId);
 
+// A startup id for a program this process starts on the user's last press or key in window (as
+// a desktop's menu makes one for the program it starts), to hand to it in DESKTOP_STARTUP_ID: it
+// carries that action's time, with which the program's window may take the focus. Empty off X11
+// or when the window has seen no press or key.
+QByteArray startupIdForLaunch(QWindow *window, const QByteArray &program);
+
 // The time of the user's action in a startup id ("..._TIME<n>"); 0 (no time) when it has none.
 quint32 startupTime(const QByteArray &startupId);
 
