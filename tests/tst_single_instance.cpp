@@ -234,7 +234,9 @@ private slots:
                                    << ActivationToken{Kind::startupId, startupId};
         QTest::newRow("a space") << Bytes("ab cd") << Bytes() << ActivationToken{};
         QTest::newRow("a tab") << Bytes("ab\tcd") << Bytes() << ActivationToken{};
-        QTest::newRow("not ASCII") << Bytes("ab\xc3\xa9" "cd") << Bytes() << ActivationToken{};
+        QTest::newRow("not ASCII") << Bytes("ab\xc3\xa9"
+                                            "cd")
+                                   << Bytes() << ActivationToken{};
     }
 
     void theTokenFromTheEnvironment() {
@@ -372,8 +374,9 @@ private slots:
         QTest::newRow("asks something else") << QByteArray("come-to-back\n") << false << true << 0;
         QTest::newRow("a token too long") << "come-to-front xdg-activation " + QByteArray(256, 'a') + '\n'
                                           << false << true << 0;
-        QTest::newRow("a token that is not printable")
-            << QByteArray("come-to-front xdg-activation ab\x01" "cd\n") << false << true << 0;
+        QTest::newRow("a token that is not printable") << QByteArray("come-to-front xdg-activation ab\x01"
+                                                                     "cd\n")
+                                                       << false << true << 0;
         QTest::newRow("a token of no known kind") << QByteArray("come-to-front magic abcd\n") << false << true << 0;
         QTest::newRow("a kind without its token") << QByteArray("come-to-front startup-id\n") << false << true << 0;
         QTest::newRow("a token and more") << QByteArray("come-to-front startup-id ab cd\n") << false << true << 0;

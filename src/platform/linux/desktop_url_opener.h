@@ -7,9 +7,9 @@
 namespace quillora {
 
 // Opens addresses with the desktop's launcher, xdg-open, found on PATH and started without a shell
-// with the address as its only argument (on X11 with a startup id for the press that asked). The answer is true when the launcher exits with 0, or is
-// still running after launcherGrace (some launchers stay in the foreground as long as the browser
-// they started); false when it exits otherwise or cannot be started.
+// with the address as its only argument (on X11 with a startup id for the press that asked). The answer is true when
+// the launcher exits with 0, or is still running after launcherGrace (some launchers stay in the foreground as long as
+// the browser they started); false when it exits otherwise or cannot be started.
 class XdgUrlOpener final : public UrlOpener {
 public:
     static constexpr std::chrono::milliseconds defaultLauncherGrace{3000};
