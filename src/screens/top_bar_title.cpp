@@ -6,7 +6,6 @@
 
 #include <QApplication>
 
-#include <memory>
 #include <utility>
 #include <vector>
 
@@ -25,13 +24,8 @@ QImage draw(const QFont &font, qreal ratio) {
 }
 
 // A drawing started by preload(), not yet taken.
-struct Pending {
-    std::unique_ptr<BackgroundJob> job;
-    std::shared_ptr<Made> made;
-};
-
-Pending &pending() {
-    static Pending drawing;
+WorkerValue<Made> &pending() {
+    static WorkerValue<Made> drawing;
     return drawing;
 }
 
@@ -43,30 +37,24 @@ std::vector<Made> &made() {
 } // namespace
 
 void preload(qreal ratio) {
-    if (pending().job || !made().empty())
+    if (pending().pending() || !made().empty())
         return;
-    auto result = std::make_shared<Made>();
-    result->ratio = ratio;
     // The family is asked for here: the application's font belongs to the UI thread. The worker
     // makes its own font from it rather than share one whose caches the UI thread also fills.
-    pending().made = result;
-    pending().job = std::make_unique<BackgroundJob>([result, family = QApplication::font().family()] {
-        result->font = theme::font(TopBar::titleStyle, family);
-        result->image = draw(result->font, result->ratio);
+    pending() = WorkerValue<Made>([ratio, family = QApplication::font().family()] {
+        Made result;
+        result.ratio = ratio;
+        result.font = theme::font(TopBar::titleStyle, family);
+        result.image = draw(result.font, ratio);
+        return result;
     });
 }
 
-void finishPreload() {
-    if (pending().job)
-        pending().job->wait();
-}
+void finishPreload() { pending().wait(); }
 
 QImage image(const QFont &font, qreal ratio) {
-    if (pending().job) {
-        pending().job->wait();
-        made().push_back(std::move(*pending().made));
-        pending() = Pending();
-    }
+    if (pending().pending())
+        made().push_back(pending().take());
     for (const Made &image : made())
         if (image.ratio == ratio && image.font == font)
             return image.image;
