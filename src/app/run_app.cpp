@@ -60,7 +60,9 @@ void bringToFront(QWidget *window) {
 }
 
 FirstFramePreloads::FirstFramePreloads() {
-    // First: a portal that does not answer may keep it for a quarter of a second.
+    // First: a portal that does not answer may keep each for a quarter of a second, and the theme
+    // waits for the look.
+    look = std::make_unique<DesktopLookPreload>();
     motion = std::make_unique<MotionSettingPreload>();
     const QScreen *screen = QGuiApplication::primaryScreen();
     if (screen)
@@ -76,6 +78,7 @@ FirstFramePreloads::~FirstFramePreloads() {
     fonts.reset();
     logo::finishPreload();
     motion.reset();
+    look.reset();
 }
 
 void setApplicationIdentity() {
@@ -108,9 +111,9 @@ int runApp(const char *programName, const MyWebsiteLauncherApp &root) {
     const std::unique_ptr<InstanceClaim> instance = claimSingleInstance([&shown] { return shown; });
     if (!instance)
         return 0;
-    const FirstFramePreloads preloads;
+    FirstFramePreloads preloads;
     setApplicationIdentity();
-    theme::applyLightTheme(app);
+    theme::applyTheme(app, preloads.desktopLook());
     setWindowIconAfterFirstFrame(&app);
     std::unique_ptr<AppShell> window = showRootWindow(root);
     shown = window.get();
