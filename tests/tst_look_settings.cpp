@@ -5,6 +5,8 @@
 #include "app/plugin_registrant.h"
 #include "platform/linux/desktop_settings.h"
 #include "platform/look_settings.h"
+#include "screens/enter_button.h"
+#include "screens/home_page.h"
 #include "support/design.h"
 #include "toolkit/theme.h"
 
@@ -14,6 +16,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <cmath>
 #include <optional>
 
 using namespace quillora;
@@ -116,6 +119,18 @@ private slots:
         QCOMPARE(theme::look().textScale, textScale);
         // The design's teal highlight goes with a contrast theme, for the system's own.
         QCOMPARE(QApplication::palette().color(QPalette::Highlight) == QColor::fromRgba(design::teal500), !contrastOn);
+
+        // The page built after it, as start-up builds it: the body in the window's colour or the
+        // design's gradient, and the button's label at the desktop's text size.
+        HomePage page(HomePageModel{true, nullptr, [] {}});
+        page.resize(640, 400);
+        const QImage grab = page.grab().toImage();
+        const QColor body = grab.pixelColor(20, design::topBar::height + 20);
+        if (contrastOn)
+            QCOMPARE(body, QApplication::palette().color(QPalette::Window));
+        else
+            QVERIFY2(std::abs(body.green() - qGreen(design::teal50)) <= 4, qPrintable(body.name()));
+        QCOMPARE(page.enterButton()->font().pixelSize(), int(std::lround(design::button::labelSize * textScale)));
     }
 
     // No registered settings: the design's look.
