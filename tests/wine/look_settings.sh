@@ -3,11 +3,12 @@
 # bigger" (TextScaleFactor) under Wine, in a prefix of its own, with the settings changed in the
 # registry between runs.
 #
-# Where Wine is not Windows: Wine keeps the contrast theme's flags in the user's
-# HKCU\Control Panel\Accessibility\HighContrast "Flags", as Windows does, but does not paint its
-# windows in the theme's colours; the launcher only asks SystemParametersInfoW and the palette Qt
-# reports, so what is checked here is the reading. TextScaleFactor is read from the registry by the
-# launcher itself, on Windows and under Wine alike.
+# Where Wine is not Windows: Wine 8 answers SPI_GETHIGHCONTRAST with the contrast theme off, whatever
+# HKCU\Control Panel\Accessibility\HighContrast "Flags" holds (where Windows keeps it; 127 was
+# tried), and has no contrast themes to turn on. So here the contrast theme is only ever off; the
+# page in a contrast theme's colours runs under Wine through the seam instead
+# (tst_contrast_and_text_size gives it the look). TextScaleFactor the launcher reads from the
+# registry itself, on Windows and under Wine alike.
 # Usage: look_settings.sh path/to/look_probe.exe
 set -euo pipefail
 
