@@ -3,7 +3,7 @@
 // no portal when there is no session bus.
 
 #include "app/plugin_registrant.h"
-#include "platform/linux/motion_sources.h"
+#include "platform/linux/desktop_settings.h"
 #include "platform/motion_setting.h"
 
 #include <QDir>

@@ -2,7 +2,7 @@
 // test's own with a stand-in portal on it: the portal's answer comes first, and without one the
 // other sources speak.
 
-#include "platform/linux/motion_sources.h"
+#include "platform/linux/desktop_settings.h"
 
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>

@@ -1,6 +1,7 @@
 #include "app/plugin_registrant.h"
 
 #include "platform/console.h"
+#include "platform/look_settings.h"
 #include "platform/motion_setting.h"
 #include "platform/path_service.h"
 #include "platform/single_instance.h"
@@ -37,6 +38,7 @@ std::vector<PluginRegistration> desktopPlugins() {
 std::vector<PluginRegistration> desktopSettingPlugins() {
     return {
         {QStringLiteral("DesktopMotionSetting"), [] { MotionSettingSlot::install(makeDesktopMotionSetting()); }},
+        {QStringLiteral("DesktopLookSettings"), [] { LookSettingsSlot::install(makeDesktopLookSettings()); }},
     };
 }
 

@@ -63,7 +63,9 @@ void bringToFront(QWidget *window, const ActivationToken &token) {
 }
 
 FirstFramePreloads::FirstFramePreloads() {
-    // First: a portal that does not answer may keep it for a quarter of a second.
+    // First: a portal that does not answer may keep each for a quarter of a second, and the theme
+    // waits for the look.
+    look = std::make_unique<DesktopLookPreload>();
     motion = std::make_unique<MotionSettingPreload>();
     const QScreen *screen = QGuiApplication::primaryScreen();
     if (screen)
@@ -79,6 +81,7 @@ FirstFramePreloads::~FirstFramePreloads() {
     fonts.reset();
     logo::finishPreload();
     motion.reset();
+    look.reset();
 }
 
 void setApplicationIdentity() {
@@ -114,9 +117,9 @@ int runApp(const char *programName, const MyWebsiteLauncherApp &root) {
     const std::unique_ptr<InstanceClaim> instance = claimSingleInstance([&shown] { return shown; }, startedWith);
     if (!instance)
         return 0;
-    const FirstFramePreloads preloads;
+    FirstFramePreloads preloads;
     setApplicationIdentity();
-    theme::applyLightTheme(app);
+    theme::applyTheme(app, preloads.desktopLook());
     setWindowIconAfterFirstFrame(&app);
     std::unique_ptr<AppShell> window = showRootWindow(root);
     shown = window.get();

@@ -4,6 +4,7 @@
 // them one by one.
 
 #include "platform/background_job.h"
+#include "platform/look_settings.h"
 #include "platform/motion_preload.h"
 #include "platform/single_instance.h"
 
@@ -47,10 +48,11 @@ std::unique_ptr<InstanceClaim> claimSingleInstance(std::function<QWidget *()> wi
 void bringToFront(QWidget *window, const ActivationToken &token = {});
 
 // What the first frame needs, or may wait for, is made off the UI thread while it builds the
-// window: the logo, decoded for the primary screen, the font database that the title's text is
-// looked up in, and the desktop's motion setting, which the logo's turn waits for (it may come
-// after the first frame). Made once the application object is; all are finished when this goes,
-// before the application object does.
+// window: the desktop's contrast and text-size settings, which the theme waits for, the logo,
+// decoded for the primary screen, the font database that the title's text is looked up in, and
+// the desktop's motion setting, which the logo's turn waits for (it may come after the first
+// frame). Made once the application object is; all are finished when this goes, before the
+// application object does.
 class FirstFramePreloads {
 public:
     FirstFramePreloads();
@@ -58,7 +60,11 @@ public:
     FirstFramePreloads(const FirstFramePreloads &) = delete;
     FirstFramePreloads &operator=(const FirstFramePreloads &) = delete;
 
+    // The desktop's contrast and text-size settings, waited for.
+    DesktopLook desktopLook() { return look->answer(); }
+
 private:
+    std::unique_ptr<DesktopLookPreload> look;
     std::unique_ptr<MotionSettingPreload> motion;
     std::unique_ptr<BackgroundJob> fonts;
 };
@@ -75,8 +81,9 @@ std::unique_ptr<AppShell> showRootWindow(const MyWebsiteLauncherApp &root);
 
 // The whole of it: the console, the media backend, the activation token the start came with, the
 // application made with only the program's name (arguments are never read), the single instance
-// (a second start ends there with 0), the preloads, the identity, the theme, the icon, the root
-// view's window, then the event loop. Returns the exit code.
+// (a second start ends there with 0), the preloads, the identity, the theme as the desktop's
+// settings ask for it, the icon, the root view's window, then the event loop. Returns the exit
+// code.
 int runApp(const char *programName, const MyWebsiteLauncherApp &root);
 
 // The whole start of the program: the desktop plug-ins are registered before main (a program that

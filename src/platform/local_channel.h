@@ -19,6 +19,26 @@ namespace quillora {
 // is hung up on. Room for a request that carries an activation token of up to 255 bytes.
 inline constexpr qsizetype localChannelLongestLine = 320;
 
+// What the bytes received so far hold, for either end.
+struct ReceivedLine {
+    enum Status {
+        Complete, // line holds the first line, newline included, now taken out of the bytes
+        Partial,  // no newline yet, and room for more
+        TooLong,  // no newline within localChannelLongestLine bytes: hang up
+    };
+    Status status;
+    QByteArray line;
+};
+
+inline ReceivedLine takeReceivedLine(QByteArray &received) {
+    const qsizetype end = received.indexOf('\n');
+    if (end < 0)
+        return {received.size() >= localChannelLongestLine ? ReceivedLine::TooLong : ReceivedLine::Partial, {}};
+    ReceivedLine taken{ReceivedLine::Complete, received.left(end + 1)};
+    received.remove(0, end + 1);
+    return taken;
+}
+
 // The listening end. It serves its peers on the event loop of the thread it was made on, each on
 // its own, so a peer that sends nothing keeps nobody else waiting.
 class LocalChannelServer {

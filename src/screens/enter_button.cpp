@@ -53,9 +53,11 @@ QRect EnterButton::fillRect() const { return QRect(QPoint(shadowRoom.left(), sha
 int EnterButton::elevation() const {
     switch (look()) {
     case Pressed:
+    case PressedFocused:
         return pressedElevation;
     case Hovered:
     case Focused:
+    case HoveredFocused:
         return raisedElevation;
     default:
         return restElevation;
@@ -63,21 +65,34 @@ int EnterButton::elevation() const {
 }
 
 EnterButton::Look EnterButton::look() const {
+    const bool ring = hasFocus() && keyboardFocus;
     if (isDown())
-        return Pressed;
+        return ring ? PressedFocused : Pressed;
     if (hovered)
-        return Hovered;
-    if (hasFocus() && keyboardFocus)
-        return Focused;
-    return Rest;
+        return ring ? HoveredFocused : Hovered;
+    return ring ? Focused : Rest;
 }
 
 void EnterButton::prerender(qreal ratio) {
     const QRectF fill = fillRect();
     const QPainterPath shape = pill(fill);
-    const int elevations[LookCount] = {restElevation, raisedElevation, raisedElevation, pressedElevation};
-    // White over the fill, at 8 % while hovered and 24 % while focused or pressed.
-    const QRgb highlights[LookCount] = {0, hoverHighlight, focusHighlight, focusHighlight};
+    const theme::Look &page = theme::look();
+    const int elevations[LookCount] = {restElevation,    raisedElevation, raisedElevation,
+                                       pressedElevation, raisedElevation, pressedElevation};
+    // White over the fill, at 8 % while hovered and 12 % while focused or pressed.
+    const QRgb highlights[LookCount] = {
+        0, hoverHighlight, focusHighlight, focusHighlight, hoverHighlight, focusHighlight};
+    const bool rings[LookCount] = {false, false, true, false, true, true};
+    // A contrast theme's hover and press take its highlight colours.
+    const bool highlighted[LookCount] = {false, true, false, true, true, true};
+    QColor ringColour = QColor::fromRgba(focusRingColour);
+    if (page.contrast) {
+        // The theme's highlight where it stands out from the button and the window, else its text.
+        ringColour = page.system(QPalette::Highlight);
+        if (theme::contrastRatio(ringColour, page.system(QPalette::Button)) < 3 ||
+            theme::contrastRatio(ringColour, page.system(QPalette::Window)) < 3)
+            ringColour = page.system(QPalette::WindowText);
+    }
     for (int which = 0; which < LookCount; ++which) {
         const int elevation = elevations[which];
         QPixmap &made = looks[which];
@@ -85,15 +100,31 @@ void EnterButton::prerender(qreal ratio) {
         made.setDevicePixelRatio(ratio);
         made.fill(Qt::transparent);
         QPainter painter(&made);
-        painter.drawImage(0, 0,
-                          shadow::paint(shape, QColor::fromRgba(shadowColour), QPointF(0, shadowOffset(elevation)),
-                                        shadowSigma(elevation), rect(), ratio));
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.fillPath(shape, QColor::fromRgba(fillColour));
-        if (qAlpha(highlights[which]) > 0)
-            painter.fillPath(shape, QColor::fromRgba(highlights[which]));
+        QColor label = QColor::fromRgba(labelColour);
+        if (page.contrast) {
+            painter.setRenderHint(QPainter::Antialiasing);
+            const QColor border = page.system(QPalette::ButtonText);
+            painter.fillPath(shape, page.system(highlighted[which] ? QPalette::Highlight : QPalette::Button));
+            painter.strokePath(pill(fill.adjusted(contrastBorderWidth / 2, contrastBorderWidth / 2,
+                                                  -contrastBorderWidth / 2, -contrastBorderWidth / 2)),
+                               QPen(border, contrastBorderWidth));
+            label = page.system(highlighted[which] ? QPalette::HighlightedText : QPalette::ButtonText);
+        } else {
+            painter.drawImage(0, 0,
+                              shadow::paint(shape, QColor::fromRgba(shadowColour), QPointF(0, shadowOffset(elevation)),
+                                            shadowSigma(elevation), rect(), ratio));
+            painter.setRenderHint(QPainter::Antialiasing);
+            painter.fillPath(shape, QColor::fromRgba(fillColour));
+            if (qAlpha(highlights[which]) > 0)
+                painter.fillPath(shape, QColor::fromRgba(highlights[which]));
+        }
+        if (rings[which]) {
+            const qreal out = focusRingGap + focusRingWidth / 2;
+            const QPainterPath ring = pill(fill.adjusted(-out, -out, out, out));
+            painter.strokePath(ring, QPen(ringColour, focusRingWidth));
+        }
         painter.setFont(font());
-        painter.setPen(QColor::fromRgba(labelColour));
+        painter.setPen(label);
         painter.drawText(fill, Qt::AlignCenter, text());
     }
 }

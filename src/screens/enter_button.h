@@ -12,8 +12,11 @@ namespace quillora {
 
 // The raised, pill-shaped "Click to Enter" button. The widget leaves room around its fill for the
 // shadow, which deepens with the elevation: 8 at rest, 10 while hovered or focused, 14 while
-// pressed. A white highlight lies over the fill while it is hovered, focused or pressed. It is
-// reached with Tab and pressed with the mouse, Enter or Space; the mouse does not focus it.
+// pressed. A white highlight lies over the fill while it is hovered, focused or pressed, and
+// keyboard focus draws a dark ring around the fill. It is reached with Tab and pressed with the
+// mouse, Enter or Space; the mouse does not focus it. With a contrast theme on it is drawn in the
+// system's button colours with a border and no shadow, in the highlight colours while hovered or
+// pressed, and its label follows the desktop's text size (the button grows with it).
 class EnterButton final : public Prerendered<QAbstractButton> {
     Q_OBJECT
     Q_PROPERTY(int elevation READ elevation)
@@ -30,9 +33,18 @@ public:
     static constexpr int restElevation = 8;
     static constexpr int raisedElevation = 10; // hovered or focused
     static constexpr int pressedElevation = 14;
-    // The white highlight over the fill: hovered, and focused or pressed.
+    // The white highlight over the fill: hovered, and focused or pressed. Light enough that the
+    // white label keeps 3:1 on every fill.
     static constexpr QRgb hoverHighlight = 0x14FFFFFF;
-    static constexpr QRgb focusHighlight = 0x3DFFFFFF;
+    static constexpr QRgb focusHighlight = 0x1FFFFFFF;
+    // Keyboard focus: a ring around the fill, set off from it by a gap in which the page and the
+    // shadow still show, dark enough for 3:1 against the fill in each of its states and against
+    // the page.
+    static constexpr QRgb focusRingColour = 0xFF212121;
+    static constexpr qreal focusRingGap = 2;
+    static constexpr qreal focusRingWidth = 2;
+    // With a contrast theme on: the border around the fill, in the button's text colour.
+    static constexpr qreal contrastBorderWidth = 2;
 
     explicit EnterButton(QWidget *parent = nullptr);
 
@@ -41,7 +53,8 @@ public:
     QRect fillRect() const;
     QSize sizeHint() const override;
 
-    // The label's font: the theme's family at 20 pixels, bold, letter spacing 1.2.
+    // The label's font: the theme's family at 20 pixels, bold, letter spacing 1.2, at the text size
+    // the desktop asks for.
     static QFont labelFont();
 
 protected:
@@ -57,7 +70,7 @@ protected:
     void focusOutEvent(QFocusEvent *event) override;
 
 private:
-    enum Look { Rest, Hovered, Focused, Pressed, LookCount };
+    enum Look { Rest, Hovered, Focused, Pressed, HoveredFocused, PressedFocused, LookCount };
     Look look() const;
     void setHovered(bool value);
 

@@ -71,20 +71,9 @@ std::optional<Decoded> &cache() {
     return decoded;
 }
 
-// A decode started by preload(), not yet taken: the job, and where it puts what it read.
-struct Pending {
-    std::unique_ptr<BackgroundJob> job;
-    std::shared_ptr<Loaded> loaded;
-
-    bool valid() const { return job != nullptr; }
-    Loaded take() {
-        job.reset();
-        return std::move(*std::exchange(loaded, nullptr));
-    }
-};
-
-Pending &pending() {
-    static Pending loading;
+// A decode started by preload(), not yet taken.
+WorkerValue<Loaded> &pending() {
+    static WorkerValue<Loaded> loading;
     return loading;
 }
 
@@ -95,9 +84,8 @@ void followSource() {
     if (SourceSlot::changes() == seen)
         return;
     seen = SourceSlot::changes();
-    if (pending().valid())
-        pending().job->wait();
-    pending() = Pending();
+    pending().wait();
+    pending() = WorkerValue<Loaded>();
     cache().reset();
 }
 
@@ -170,7 +158,7 @@ Decoded &decoded() {
     if (slot)
         return *slot;
     // Without a preload, the smallest file tells the logo's size.
-    Loaded loaded = pending().valid() ? pending().take() : load(detail::fileFor(sourceKey(), 1.0), 0.0);
+    Loaded loaded = pending().pending() ? pending().take() : load(detail::fileFor(sourceKey(), 1.0), 0.0);
     slot.emplace();
     if (loaded.image.isNull()) {
         couldNotLoad(loaded);
@@ -233,18 +221,12 @@ QPixmap placeholder(qreal ratio) {
 
 void preload(qreal ratio) {
     followSource();
-    if (cache() || pending().valid())
+    if (cache() || pending().pending())
         return;
-    auto loaded = std::make_shared<Loaded>();
-    pending().loaded = loaded;
-    pending().job = std::make_unique<BackgroundJob>(
-        [loaded, file = detail::fileFor(sourceKey(), ratio), ratio] { *loaded = load(file, ratio); });
+    pending() = WorkerValue<Loaded>([file = detail::fileFor(sourceKey(), ratio), ratio] { return load(file, ratio); });
 }
 
-void finishPreload() {
-    if (pending().valid())
-        pending().job->wait();
-}
+void finishPreload() { pending().wait(); }
 
 bool isPlaceholder() { return decoded().logical.isEmpty(); }
 

@@ -35,6 +35,10 @@ void PageBackground::prerender(qreal ratio) {
     band = QPixmap(bandWidth, std::max(1, static_cast<int>(std::ceil(height() * ratio))));
     band.setDevicePixelRatio(ratio);
     QPainter painter(&band);
+    if (const theme::Look &page = theme::look(); page.contrast) {
+        painter.fillRect(QRectF(0, 0, bandWidth / ratio, height()), page.system(QPalette::Window));
+        return;
+    }
     QLinearGradient gradient(QPointF(0, 0), QPointF(0, height()));
     gradient.setColorAt(0.0, QColor::fromRgba(gradientTop));
     gradient.setColorAt(1.0, QColor::fromRgba(gradientBottom));

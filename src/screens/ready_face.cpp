@@ -2,8 +2,11 @@
 
 #include "screens/enter_button.h"
 #include "screens/logo_view.h"
+#include "toolkit/message_bar.h"
 
 #include <QResizeEvent>
+
+#include <algorithm>
 
 namespace quillora {
 
@@ -17,7 +20,11 @@ int ReadyFace::groupHeight() const { return logoView->height() + gap + enterButt
 
 void ReadyFace::resizeEvent(QResizeEvent *event) {
     QWidget::resizeEvent(event);
-    const int top = (height() - groupHeight()) / 2;
+    // Centred, unless a message at the bottom would then cover the button: larger text makes both
+    // taller, and the group moves up to clear the message where the body has room for that.
+    int top = (height() - groupHeight()) / 2;
+    if (const int clear = height() - MessageBar::barHeightForText() - groupHeight(); clear >= 0)
+        top = std::min(top, clear);
     logoView->move((width() - logoView->width()) / 2, top);
     // The button's widget leaves room for its shadow around the fill: the fill is what lines up.
     const QRect fill = enterButton->fillRect();

@@ -26,14 +26,24 @@ void TopBar::prerender(qreal ratio) {
         QPixmap(static_cast<int>(std::ceil(width() * ratio)), static_cast<int>(std::ceil(TopBar::barHeight * ratio)));
     look.setDevicePixelRatio(ratio);
     QPainter painter(&look);
-    QLinearGradient gradient(QPointF(0, 0), QPointF(width(), TopBar::barHeight));
-    gradient.setColorAt(0.0, QColor::fromRgba(gradientStart));
-    gradient.setColorAt(1.0, QColor::fromRgba(gradientEnd));
-    gradient.setSpread(QGradient::PadSpread);
-    painter.fillRect(QRectF(0, 0, width(), TopBar::barHeight), gradient);
+    const theme::Look &page = theme::look();
+    QColor ink = QColor::fromRgba(titleColour);
+    if (page.contrast) {
+        // The window's own colours, and a line in its text colour where the body begins, since
+        // the bar and the body are then of one colour.
+        painter.fillRect(QRectF(0, 0, width(), TopBar::barHeight), page.system(QPalette::Window));
+        ink = page.system(QPalette::WindowText);
+        painter.fillRect(QRectF(0, TopBar::barHeight - contrastRuleWidth, width(), contrastRuleWidth), ink);
+    } else {
+        QLinearGradient gradient(QPointF(0, 0), QPointF(width(), TopBar::barHeight));
+        gradient.setColorAt(0.0, QColor::fromRgba(gradientStart));
+        gradient.setColorAt(1.0, QColor::fromRgba(gradientEnd));
+        gradient.setSpread(QGradient::PadSpread);
+        painter.fillRect(QRectF(0, 0, width(), TopBar::barHeight), gradient);
+    }
     // The title comes drawn, most often by a worker during start-up. It goes on whole device
     // pixels, so that it is copied as it was drawn rather than resampled.
-    const QImage text = topbartitle::image(font(), ratio);
+    const QImage text = topbartitle::image(font(), ink, ratio);
     const qreal x = std::round((width() * ratio - text.width()) / 2) / ratio;
     painter.drawImage(QPointF(x, 0), text);
 }
@@ -51,6 +61,11 @@ TopBarShadow::TopBarShadow(QWidget *parent) : Prerendered<QWidget>(parent) {
 int TopBarShadow::depth() { return static_cast<int>(offsetDown) + shadow::reach(sigma); }
 
 void TopBarShadow::prerender(qreal ratio) {
+    // A contrast theme has no shadows.
+    if (theme::look().contrast) {
+        look = QImage();
+        return;
+    }
     // The bar lies just above this strip, across the same width.
     const QRectF bar(0, -TopBar::barHeight, width(), TopBar::barHeight);
     look = shadow::paintRect(bar, QColor::fromRgba(colour), QPointF(0, offsetDown), sigma, rect(), ratio);
@@ -58,7 +73,8 @@ void TopBarShadow::prerender(qreal ratio) {
 
 void TopBarShadow::paintEvent(QPaintEvent *) {
     checkPrerendered();
-    QPainter(this).drawImage(0, 0, look);
+    if (!look.isNull())
+        QPainter(this).drawImage(0, 0, look);
 }
 
 } // namespace quillora

@@ -21,10 +21,12 @@ public:
     static constexpr QRgb titleColour = theme::white;
     static constexpr theme::TextStyle titleStyle{20, 600, 1.1}; // semi-bold
     static constexpr auto title = "Quillora";
+    // With a contrast theme on: the line under the bar, in the window's text colour.
+    static constexpr int contrastRuleWidth = 2;
 
     explicit TopBar(QWidget *parent = nullptr);
 
-    // The title's font: the theme's family in titleStyle.
+    // The title's font: the theme's family in titleStyle, at the text size the desktop asks for.
     static QFont titleFont();
 
 protected:

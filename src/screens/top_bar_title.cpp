@@ -6,7 +6,6 @@
 
 #include <QApplication>
 
-#include <memory>
 #include <utility>
 #include <vector>
 
@@ -15,23 +14,18 @@ namespace {
 
 struct Made {
     QFont font;
+    QRgb colour = 0;
     qreal ratio = 0;
     QImage image;
 };
 
-QImage draw(const QFont &font, qreal ratio) {
-    return drawTextLine(QString::fromLatin1(TopBar::title), font, QColor::fromRgba(TopBar::titleColour),
-                        TopBar::barHeight, ratio);
+QImage draw(const QFont &font, QRgb colour, qreal ratio) {
+    return drawTextLine(QString::fromLatin1(TopBar::title), font, QColor::fromRgba(colour), TopBar::barHeight, ratio);
 }
 
 // A drawing started by preload(), not yet taken.
-struct Pending {
-    std::unique_ptr<BackgroundJob> job;
-    std::shared_ptr<Made> made;
-};
-
-Pending &pending() {
-    static Pending drawing;
+WorkerValue<Made> &pending() {
+    static WorkerValue<Made> drawing;
     return drawing;
 }
 
@@ -43,34 +37,31 @@ std::vector<Made> &made() {
 } // namespace
 
 void preload(qreal ratio) {
-    if (pending().job || !made().empty())
+    if (pending().pending() || !made().empty())
         return;
-    auto result = std::make_shared<Made>();
-    result->ratio = ratio;
     // The family is asked for here: the application's font belongs to the UI thread. The worker
     // makes its own font from it rather than share one whose caches the UI thread also fills.
-    pending().made = result;
-    pending().job = std::make_unique<BackgroundJob>([result, family = QApplication::font().family()] {
-        result->font = theme::font(TopBar::titleStyle, family);
-        result->image = draw(result->font, result->ratio);
+    pending() = WorkerValue<Made>([ratio, family = QApplication::font().family()] {
+        Made result;
+        // As the design has it: a desktop that asks for other colours or sizes is known only
+        // later, and its title is drawn then.
+        result.ratio = ratio;
+        result.colour = TopBar::titleColour;
+        result.font = theme::font(TopBar::titleStyle, family);
+        result.image = draw(result.font, result.colour, ratio);
+        return result;
     });
 }
 
-void finishPreload() {
-    if (pending().job)
-        pending().job->wait();
-}
+void finishPreload() { pending().wait(); }
 
-QImage image(const QFont &font, qreal ratio) {
-    if (pending().job) {
-        pending().job->wait();
-        made().push_back(std::move(*pending().made));
-        pending() = Pending();
-    }
+QImage image(const QFont &font, QColor colour, qreal ratio) {
+    if (pending().pending())
+        made().push_back(pending().take());
     for (const Made &image : made())
-        if (image.ratio == ratio && image.font == font)
+        if (image.ratio == ratio && image.font == font && image.colour == colour.rgba())
             return image.image;
-    made().push_back({font, ratio, draw(font, ratio)});
+    made().push_back({font, colour.rgba(), ratio, draw(font, colour.rgba(), ratio)});
     return made().back().image;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QColor>
 #include <QFont>
 #include <QImage>
 
@@ -12,8 +13,8 @@ void preload(qreal ratio);
 // Waits for a preload still under way; the application calls it before its QGuiApplication goes.
 void finishPreload();
 
-// The title drawn in font for ratio (drawTextLine, as high as the bar), made once per font and
-// ratio; a preload of the same is waited for and taken instead of drawing again.
-QImage image(const QFont &font, qreal ratio);
+// The title drawn in font and colour for ratio (drawTextLine, as high as the bar), made once per
+// font, colour and ratio; a preload of the same is waited for and taken instead of drawing again.
+QImage image(const QFont &font, QColor colour, qreal ratio);
 
 } // namespace quillora::topbartitle

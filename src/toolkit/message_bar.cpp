@@ -4,6 +4,9 @@
 #include <QAccessibleWidget>
 #include <QPainter>
 
+#include <algorithm>
+#include <cmath>
+
 namespace quillora {
 namespace {
 
@@ -37,10 +40,22 @@ void MessageBar::setText(const QString &text) {
     QAccessible::updateAccessibility(&alert);
 }
 
+int MessageBar::barHeightForText() {
+    const QFontMetricsF metrics(theme::font(textStyle));
+    return std::max(barHeight, static_cast<int>(std::ceil(metrics.height())) + 2 * verticalPadding);
+}
+
 void MessageBar::paintEvent(QPaintEvent *) {
     QPainter painter(this);
-    painter.fillRect(rect(), QColor::fromRgba(background));
-    painter.setPen(QColor::fromRgba(foreground));
+    if (const theme::Look &page = theme::look(); page.contrast) {
+        // The page is of the window's colour too: a line in its text colour sets the bar apart.
+        painter.fillRect(rect(), page.system(QPalette::Window));
+        painter.fillRect(QRect(0, 0, width(), contrastRuleWidth), page.system(QPalette::WindowText));
+        painter.setPen(page.system(QPalette::WindowText));
+    } else {
+        painter.fillRect(rect(), QColor::fromRgba(background));
+        painter.setPen(QColor::fromRgba(foreground));
+    }
     painter.setFont(font());
     const QRect textArea = rect().adjusted(sidePadding, 0, -sidePadding, 0);
     const QString line = fontMetrics().elidedText(message, Qt::ElideRight, textArea.width());

@@ -17,12 +17,18 @@ public:
     static constexpr QRgb background = 0xFF323232;
     static constexpr QRgb foreground = 0xDEFFFFFF; // white at 87 %
     static constexpr theme::TextStyle textStyle{14, 400, 0.25};
+    // Above and below the line of text, where larger text makes the bar taller than barHeight.
+    static constexpr int verticalPadding = 14;
+    // With a contrast theme on: the line along the bar's top, in the window's text colour.
+    static constexpr int contrastRuleWidth = 2;
 
     explicit MessageBar(QWidget *parent = nullptr);
 
     QString text() const { return message; }
     // Shows text and announces it as an alert.
     void setText(const QString &text);
+    // barHeight, or more when the desktop's text size (theme::look()) needs it.
+    static int barHeightForText();
 
 protected:
     void paintEvent(QPaintEvent *event) override;

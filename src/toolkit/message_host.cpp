@@ -132,7 +132,7 @@ void MessageHost::coverParent() {
 void MessageHost::placeBar() {
     // Slides in decelerating and leaves accelerating, along the same path.
     static const QEasingCurve curve(QEasingCurve::OutCubic);
-    const int height = MessageBar::barHeight;
+    const int height = messageBar->barHeightForText();
     const int visible = int(std::lround(height * curve.valueForProgress(shown)));
     messageBar->setGeometry(0, this->height() - visible, width(), height);
 }

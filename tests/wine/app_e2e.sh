@@ -12,7 +12,7 @@
 #     (default 20), each with a silent console and a clean exit;
 #  7. with no audio device the splash ends through the failed play request, whose one console
 #     line carries the media backend's reason;
-#  8. without Media Foundation the console line is the one the README quotes.
+#  8. without Media Foundation the console line is the one docs/windows.md quotes.
 #
 # A splash ended by the sound's completion, not by the 10 s fallback: the console is silent (no
 # failed play request), and the ready face shows less than 10 s after the launcher opened its copy
@@ -229,16 +229,16 @@ echo "no audio device: ${lines[0]}"
 quillora_wine_null_audio add
 
 # ------------------------------------------------------------------ 8 ----
-# Without Media Foundation (as on Windows N editions) the launcher writes the line that the
-# README's Windows section quotes, with the system's reason in place of <reason>, and still
-# offers its button.
-readme_line=$(grep -o '`Uncaught error: Media Foundation[^`]*`' "$here/../../README.md" | tr -d '`')
-[[ -n $readme_line ]] || fail "the README quotes no Media Foundation line"
+# Without Media Foundation (as on Windows N editions) the launcher writes the line that
+# docs/windows.md quotes, with the system's reason in place of <reason>, and still offers its
+# button.
+readme_line=$(grep -o '`Uncaught error: Media Foundation[^`]*`' "$here/../../docs/windows.md" | tr -d '`')
+[[ -n $readme_line ]] || fail "docs/windows.md quotes no Media Foundation line"
 WINEDLLOVERRIDES="$WINEDLLOVERRIDES;mfplat=" start_launcher
 close_launcher
 mapfile -t lines < <(console_lines)
 matches=$(python3 -c 'import re, sys; print(int(re.fullmatch(re.escape(sys.argv[1]).replace("<reason>", ".+"), sys.argv[2]) is not None))' "$readme_line" "${lines[0]:-}")
 [[ ${#lines[@]} -eq 1 && $matches == 1 ]] ||
-    fail "without Media Foundation the console held: ${lines[*]} (the README says: $readme_line)"
+    fail "without Media Foundation the console held: ${lines[*]} (docs/windows.md says: $readme_line)"
 echo "without Media Foundation: ${lines[0]}"
 echo "PASS: the Windows launcher under Wine"

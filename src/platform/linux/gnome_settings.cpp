@@ -1,4 +1,4 @@
-#include "platform/linux/motion_sources.h"
+#include "platform/linux/desktop_settings.h"
 
 #include <QLibrary>
 
@@ -16,6 +16,7 @@ struct Gio {
     using SchemaUnref = void (*)(void *schema);
     using SettingsNewFull = void *(*)(void *schema, void *backend, const char *path);
     using SettingsGetBoolean = int (*)(void *settings, const char *key);
+    using SettingsGetDouble = double (*)(void *settings, const char *key);
     using ObjectUnref = void (*)(void *object);
 
     SchemaSourceGetDefault schemaSourceGetDefault = nullptr;
@@ -24,11 +25,12 @@ struct Gio {
     SchemaUnref schemaUnref = nullptr;
     SettingsNewFull settingsNewFull = nullptr;
     SettingsGetBoolean settingsGetBoolean = nullptr;
+    SettingsGetDouble settingsGetDouble = nullptr;
     ObjectUnref objectUnref = nullptr;
 
     bool loaded() const {
         return schemaSourceGetDefault && schemaSourceLookup && schemaHasKey && schemaUnref && settingsNewFull &&
-               settingsGetBoolean && objectUnref;
+               settingsGetBoolean && settingsGetDouble && objectUnref;
     }
 };
 
@@ -48,15 +50,16 @@ const Gio &gio() {
         made.schemaUnref = reinterpret_cast<Gio::SchemaUnref>(library.resolve("g_settings_schema_unref"));
         made.settingsNewFull = reinterpret_cast<Gio::SettingsNewFull>(library.resolve("g_settings_new_full"));
         made.settingsGetBoolean = reinterpret_cast<Gio::SettingsGetBoolean>(library.resolve("g_settings_get_boolean"));
+        made.settingsGetDouble = reinterpret_cast<Gio::SettingsGetDouble>(library.resolve("g_settings_get_double"));
         made.objectUnref = reinterpret_cast<Gio::ObjectUnref>(library.resolve("g_object_unref"));
         return made;
     }();
     return functions;
 }
 
-} // namespace
-
-std::optional<bool> gnomeAnimationsEnabled() {
+// The value of schemaId's key, read with get, when both are installed.
+template <typename Value, typename Get>
+std::optional<Value> gsettingsValue(const char *schemaId, const char *key, Get get) {
     const Gio &g = gio();
     if (!g.loaded())
         return std::nullopt;
@@ -64,17 +67,35 @@ std::optional<bool> gnomeAnimationsEnabled() {
     void *source = g.schemaSourceGetDefault();
     if (!source)
         return std::nullopt;
-    void *schema = g.schemaSourceLookup(source, "org.gnome.desktop.interface", 1);
+    void *schema = g.schemaSourceLookup(source, schemaId, 1);
     if (!schema)
         return std::nullopt;
-    std::optional<bool> answer;
-    if (g.schemaHasKey(schema, "enable-animations")) {
+    std::optional<Value> answer;
+    if (g.schemaHasKey(schema, key)) {
         void *settings = g.settingsNewFull(schema, nullptr, nullptr);
-        answer = g.settingsGetBoolean(settings, "enable-animations") != 0;
+        answer = get(g, settings, key);
         g.objectUnref(settings);
     }
     g.schemaUnref(schema);
     return answer;
+}
+
+} // namespace
+
+std::optional<bool> gsettingsBool(const char *schema, const char *key) {
+    return gsettingsValue<bool>(schema, key, [](const Gio &g, void *settings, const char *name) {
+        return g.settingsGetBoolean(settings, name) != 0;
+    });
+}
+
+std::optional<double> gsettingsDouble(const char *schema, const char *key) {
+    return gsettingsValue<double>(schema, key, [](const Gio &g, void *settings, const char *name) {
+        return g.settingsGetDouble(settings, name);
+    });
+}
+
+std::optional<bool> gnomeAnimationsEnabled() {
+    return gsettingsBool("org.gnome.desktop.interface", "enable-animations");
 }
 
 } // namespace quillora::detail

@@ -147,9 +147,11 @@ private:
             if (count <= 0)
                 return drop(peer); // hung up, or failed
             peer->received.append(buffer, count);
-            const qsizetype end = peer->received.indexOf('\n');
-            if (end >= 0) {
-                const QByteArray reply = answer(peer->received.left(end + 1));
+            const ReceivedLine taken = takeReceivedLine(peer->received);
+            if (taken.status == ReceivedLine::TooLong)
+                return drop(peer);
+            if (taken.status == ReceivedLine::Complete) {
+                const QByteArray reply = answer(taken.line);
                 // A small answer into an empty send buffer goes at once; a peer that hung up in
                 // the meantime must not end this process with SIGPIPE.
                 if (!reply.isEmpty())
@@ -158,8 +160,6 @@ private:
                     }
                 return drop(peer);
             }
-            if (peer->received.size() >= localChannelLongestLine)
-                return drop(peer);
         }
     }
 
@@ -248,13 +248,10 @@ std::optional<QByteArray> LocalChannelClient::readLine(const QDeadlineTimer &dea
     if (d->fd < 0)
         return QByteArray();
     for (;;) {
-        const qsizetype end = d->received.indexOf('\n');
-        if (end >= 0) {
-            const QByteArray line = d->received.left(end + 1);
-            d->received.remove(0, end + 1);
-            return line;
-        }
-        if (d->ended || d->received.size() >= localChannelLongestLine)
+        ReceivedLine taken = takeReceivedLine(d->received);
+        if (taken.status == ReceivedLine::Complete)
+            return std::move(taken.line);
+        if (d->ended || taken.status == ReceivedLine::TooLong)
             return QByteArray();
         char buffer[localChannelLongestLine];
         const ssize_t count = ::recv(d->fd, buffer, size_t(localChannelLongestLine - d->received.size()), MSG_DONTWAIT);

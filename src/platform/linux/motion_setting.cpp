@@ -1,5 +1,5 @@
 #include "platform/motion_setting.h"
-#include "platform/linux/motion_sources.h"
+#include "platform/linux/desktop_settings.h"
 
 #include <QFile>
 

@@ -1,4 +1,4 @@
-#include "platform/linux/motion_sources.h"
+#include "platform/linux/desktop_settings.h"
 
 #include <QDBusConnection>
 #include <QDBusMessage>
@@ -6,7 +6,7 @@
 
 namespace quillora::detail {
 
-std::optional<bool> portalAnimationsEnabled(std::chrono::milliseconds timeout) {
+std::optional<QVariant> portalSetting(const char *group, const char *key, std::chrono::milliseconds timeout) {
     // Without an address, connecting would have libdbus start a bus of its own through X11, which
     // can hold the start back for seconds; a desktop session always gives its address.
     if (qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS"))
@@ -17,7 +17,7 @@ std::optional<bool> portalAnimationsEnabled(std::chrono::milliseconds timeout) {
     QDBusMessage read = QDBusMessage::createMethodCall(
         QStringLiteral("org.freedesktop.portal.Desktop"), QStringLiteral("/org/freedesktop/portal/desktop"),
         QStringLiteral("org.freedesktop.portal.Settings"), QStringLiteral("Read"));
-    read << QStringLiteral("org.gnome.desktop.interface") << QStringLiteral("enable-animations");
+    read << QString::fromLatin1(group) << QString::fromLatin1(key);
     // A portal that is not running is not started for this: the answer then comes at once, as an
     // error, and the other sources speak.
     read.setAutoStartService(false);
@@ -28,9 +28,14 @@ std::optional<bool> portalAnimationsEnabled(std::chrono::milliseconds timeout) {
     QVariant value = reply.arguments().constFirst();
     while (value.userType() == qMetaTypeId<QDBusVariant>())
         value = qvariant_cast<QDBusVariant>(value).variant();
-    if (value.userType() != QMetaType::Bool)
+    return value;
+}
+
+std::optional<bool> portalAnimationsEnabled(std::chrono::milliseconds timeout) {
+    const std::optional<QVariant> value = portalSetting("org.gnome.desktop.interface", "enable-animations", timeout);
+    if (!value || value->userType() != QMetaType::Bool)
         return std::nullopt;
-    return value.toBool();
+    return value->toBool();
 }
 
 } // namespace quillora::detail

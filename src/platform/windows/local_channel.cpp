@@ -240,9 +240,11 @@ private:
         if (peer->answered)
             return read(peer);
         peer->received.append(peer->buffer, count);
-        const qsizetype end = peer->received.indexOf('\n');
-        if (end >= 0) {
-            const QByteArray reply = answer(peer->received.left(end + 1));
+        const ReceivedLine taken = takeReceivedLine(peer->received);
+        if (taken.status == ReceivedLine::TooLong)
+            return drop(peer);
+        if (taken.status == ReceivedLine::Complete) {
+            const QByteArray reply = answer(taken.line);
             if (reply.isEmpty() || !write(*peer, reply))
                 return drop(peer);
             // Disconnecting the pipe would throw away an answer the peer has not read yet: the
@@ -250,8 +252,6 @@ private:
             peer->answered = true;
             return read(peer);
         }
-        if (peer->received.size() >= localChannelLongestLine)
-            return drop(peer);
         read(peer);
     }
 
@@ -369,13 +369,10 @@ std::optional<QByteArray> LocalChannelClient::readLine(const QDeadlineTimer &dea
     if (d->pipe == INVALID_HANDLE_VALUE)
         return QByteArray();
     for (;;) {
-        const qsizetype end = d->received.indexOf('\n');
-        if (end >= 0) {
-            const QByteArray line = d->received.left(end + 1);
-            d->received.remove(0, end + 1);
-            return line;
-        }
-        if (d->ended || d->received.size() >= localChannelLongestLine)
+        ReceivedLine taken = takeReceivedLine(d->received);
+        if (taken.status == ReceivedLine::Complete)
+            return std::move(taken.line);
+        if (d->ended || taken.status == ReceivedLine::TooLong)
             return QByteArray();
         char buffer[localChannelLongestLine];
         OVERLAPPED overlapped = d->next();

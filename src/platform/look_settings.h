@@ -1,0 +1,61 @@
+#pragma once
+
+#include "platform/service_slot.h"
+
+#include <memory>
+
+namespace quillora {
+
+// The desktop's settings that change how the page looks, for people who need more contrast or
+// larger text.
+struct DesktopLook {
+    // A contrast theme is on: the page takes the system's colours instead of its own.
+    bool highContrast = false;
+    // The factor the desktop asks text to be scaled by; 1.0 leaves it as designed.
+    double textScale = 1.0;
+
+    friend bool operator==(const DesktopLook &, const DesktopLook &) = default;
+};
+
+// The text scales the page is laid out for. Larger factors are taken as the largest: at that
+// size the page still holds its title, logo, button and a message at its smallest window.
+inline constexpr double smallestTextScale = 0.5;
+inline constexpr double largestTextScale = 2.25;
+double boundedTextScale(double factor);
+
+class LookSettings {
+public:
+    virtual ~LookSettings() = default;
+    // The desktop's answer, read when asked. Asked once, on a worker thread (DesktopLookPreload).
+    virtual DesktopLook read() const = 0;
+};
+
+using LookSettingsSlot = ServiceSlot<LookSettings>;
+
+// Reads the registered settings (as they are when this is made) on a worker thread of its own,
+// started at once, so that the desktop's answer (a portal over D-Bus, GIO, a file, the registry)
+// comes in while the UI thread does other start-up work. Made and destroyed on the UI thread.
+class DesktopLookPreload {
+public:
+    DesktopLookPreload();
+    ~DesktopLookPreload();
+    DesktopLookPreload(const DesktopLookPreload &) = delete;
+    DesktopLookPreload &operator=(const DesktopLookPreload &) = delete;
+
+    // Waits for the worker's answer; the same answer every time.
+    DesktopLook answer();
+
+private:
+    class Private;
+    std::unique_ptr<Private> d;
+};
+
+// The desktop implementation. On Windows, SPI_GETHIGHCONTRAST (HCF_HIGHCONTRASTON) and "Make text
+// bigger" (TextScaleFactor under HKCU\SOFTWARE\Microsoft\Accessibility, 100 to 225). On Linux, the
+// desktop portal's copies of GNOME's org.gnome.desktop.a11y.interface high-contrast and
+// org.gnome.desktop.interface text-scaling-factor when a portal answers on the session bus; else
+// the same keys through GSettings; and KDE's colour scheme (kdeglobals) when it is a high-contrast
+// one.
+std::unique_ptr<LookSettings> makeDesktopLookSettings();
+
+} // namespace quillora

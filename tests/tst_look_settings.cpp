@@ -1,0 +1,176 @@
+// The Linux desktop's contrast theme and text size, read for real: GNOME's keys through GSettings
+// (its keyfile backend, in a configuration folder of the test's own) and KDE's colour scheme in
+// kdeglobals there too, with no portal (no session bus); then the theme start-up applies with them.
+
+#include "app/plugin_registrant.h"
+#include "platform/linux/desktop_settings.h"
+#include "platform/look_settings.h"
+#include "screens/enter_button.h"
+#include "screens/home_page.h"
+#include "support/design.h"
+#include "toolkit/theme.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <cmath>
+#include <optional>
+
+using namespace quillora;
+
+namespace {
+
+QTemporaryDir *configHome = nullptr;
+
+void writeFile(const QString &path, const QByteArray &text) {
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    QCOMPARE(file.write(text), text.size());
+}
+
+// GNOME's keys as `gsettings set` writes them with the keyfile backend; null leaves a key unset.
+void setGnomeKeys(const QByteArray &highContrast, const QByteArray &textScaling) {
+    QByteArray text;
+    if (!highContrast.isNull())
+        text += "[org/gnome/desktop/a11y/interface]\nhigh-contrast=" + highContrast + "\n";
+    if (!textScaling.isNull())
+        text += "[org/gnome/desktop/interface]\ntext-scaling-factor=" + textScaling + "\n";
+    writeFile(configHome->path() + QStringLiteral("/glib-2.0/settings/keyfile"), text);
+}
+
+void setKdeglobals(const QByteArray &text) {
+    const QString path = configHome->path() + QStringLiteral("/kdeglobals");
+    if (text.isNull())
+        QFile::remove(path);
+    else
+        writeFile(path, text);
+}
+
+// GSettings notices a changed keyfile through a file monitor: true once it reads what was written.
+bool gsettingsCaughtUp(const QByteArray &highContrast, const QByteArray &textScaling) {
+    const bool contrast = highContrast == "true";
+    const double scaling = textScaling.isNull() ? 1.0 : textScaling.toDouble();
+    return detail::gsettingsBool("org.gnome.desktop.a11y.interface", "high-contrast") == contrast &&
+           detail::gsettingsDouble("org.gnome.desktop.interface", "text-scaling-factor") == scaling;
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(std::optional<bool>)
+
+class LookSettingsTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void cleanup() {
+        setGnomeKeys({}, {});
+        setKdeglobals({});
+        QTRY_VERIFY(gsettingsCaughtUp({}, {}));
+        theme::setLook({});
+    }
+
+    // What the desktop says, read through the registration that start-up runs and on the worker
+    // that start-up reads it on, and the theme and look that start-up then applies.
+    void readsTheDesktop_data() {
+        QTest::addColumn<QByteArray>("highContrast"); // GNOME's key; null: not set
+        QTest::addColumn<QByteArray>("textScaling");  // GNOME's key; null: not set
+        QTest::addColumn<QByteArray>("kde");          // kdeglobals; null: none
+        QTest::addColumn<bool>("contrastOn");
+        QTest::addColumn<double>("textScale");
+
+        QTest::newRow("nothing set: the design") << QByteArray() << QByteArray() << QByteArray() << false << 1.0;
+        QTest::newRow("GNOME high contrast") << QByteArray("true") << QByteArray() << QByteArray() << true << 1.0;
+        QTest::newRow("GNOME high contrast off") << QByteArray("false") << QByteArray() << QByteArray() << false << 1.0;
+        QTest::newRow("GNOME large text 1.5") << QByteArray() << QByteArray("1.5") << QByteArray() << false << 1.5;
+        QTest::newRow("GNOME text 2.25 and high contrast")
+            << QByteArray("true") << QByteArray("2.25") << QByteArray() << true << 2.25;
+        QTest::newRow("GNOME text 3.0: the largest the page is laid out for")
+            << QByteArray() << QByteArray("3.0") << QByteArray() << false << 2.25;
+        QTest::newRow("GNOME small text 0.8") << QByteArray() << QByteArray("0.8") << QByteArray() << false << 0.8;
+        QTest::newRow("KDE high-contrast colour scheme")
+            << QByteArray() << QByteArray() << QByteArray("[General]\nColorScheme=BreezeHighContrast\n") << true << 1.0;
+        QTest::newRow("KDE other colour scheme")
+            << QByteArray() << QByteArray() << QByteArray("[General]\nColorScheme=BreezeLight\n") << false << 1.0;
+    }
+
+    void readsTheDesktop() {
+        QFETCH(QByteArray, highContrast);
+        QFETCH(QByteArray, textScaling);
+        QFETCH(QByteArray, kde);
+        QFETCH(bool, contrastOn);
+        QFETCH(double, textScale);
+        setGnomeKeys(highContrast, textScaling);
+        setKdeglobals(kde);
+        QTRY_VERIFY(gsettingsCaughtUp(highContrast, textScaling));
+
+        ScopedService<LookSettings> slot;
+        registerEach(desktopSettingPlugins());
+        DesktopLookPreload preload;
+        const DesktopLook look = preload.answer();
+        QCOMPARE(look.highContrast, contrastOn);
+        QCOMPARE(look.textScale, textScale);
+
+        theme::applyTheme(*qApp, look);
+        QCOMPARE(theme::look().contrast.has_value(), contrastOn);
+        QCOMPARE(theme::look().textScale, textScale);
+        // The design's teal highlight goes with a contrast theme, for the system's own.
+        QCOMPARE(QApplication::palette().color(QPalette::Highlight) == QColor::fromRgba(design::teal500), !contrastOn);
+
+        // The page built after it, as start-up builds it: the body in the window's colour or the
+        // design's gradient, and the button's label at the desktop's text size.
+        HomePage page(HomePageModel{true, nullptr, [] {}});
+        page.resize(640, 400);
+        const QImage grab = page.grab().toImage();
+        const QColor body = grab.pixelColor(20, design::topBar::height + 20);
+        if (contrastOn)
+            QCOMPARE(body, QApplication::palette().color(QPalette::Window));
+        else
+            QVERIFY2(std::abs(body.green() - qGreen(design::teal50)) <= 4, qPrintable(body.name()));
+        QCOMPARE(page.enterButton()->font().pixelSize(), int(std::lround(design::button::labelSize * textScale)));
+    }
+
+    // No registered settings: the design's look.
+    void noSettingsTheDesign() {
+        ScopedService<LookSettings> none;
+        DesktopLookPreload preload;
+        QCOMPARE(preload.answer(), DesktopLook());
+    }
+
+    void kdeColourScheme_data() {
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<std::optional<bool>>("highContrast");
+        QTest::newRow("Breeze High Contrast")
+            << QByteArray("[General]\nColorScheme=BreezeHighContrast\n") << std::optional(true);
+        QTest::newRow("a name with spaces")
+            << QByteArray("[General]\nColorScheme=Breeze High Contrast\n") << std::optional(true);
+        QTest::newRow("Breeze Dark") << QByteArray("[General]\nColorScheme=BreezeDark\n") << std::optional(false);
+        QTest::newRow("last entry wins") << QByteArray("[General]\nColorScheme=HighContrast\nColorScheme=Breeze\n")
+                                         << std::optional(false);
+        QTest::newRow("in another group") << QByteArray("[KDE]\nColorScheme=HighContrast\n") << std::optional<bool>();
+        QTest::newRow("none") << QByteArray() << std::optional<bool>();
+    }
+
+    void kdeColourScheme() {
+        QFETCH(QByteArray, text);
+        QFETCH(std::optional<bool>, highContrast);
+        QCOMPARE(detail::kdeHighContrast(text), highContrast);
+    }
+};
+
+int main(int argc, char **argv) {
+    QTemporaryDir dir;
+    configHome = &dir;
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(dir.path()));
+    qputenv("GSETTINGS_BACKEND", "keyfile");
+    // No session bus, as on a machine with no desktop: the portal has no say.
+    qunsetenv("DBUS_SESSION_BUS_ADDRESS");
+    QApplication app(argc, argv);
+    LookSettingsTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_look_settings.moc"
