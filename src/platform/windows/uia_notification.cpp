@@ -14,6 +14,12 @@ enum NotificationProcessing { NotificationProcessing_All = 2 };
 using HostProviderFromHwnd = HRESULT(WINAPI *)(HWND, IUnknown **);
 using RaiseNotificationEvent = HRESULT(WINAPI *)(IUnknown *, int, int, BSTR, BSTR);
 
+// By way of void (*)(), the type that stands for any function, so that the compiler lets a
+// looked-up address become a function of the right type.
+template <typename Function> Function resolve(HMODULE library, const char *name) {
+    return reinterpret_cast<Function>(reinterpret_cast<void (*)()>(GetProcAddress(library, name)));
+}
+
 struct UiaFunctions {
     HostProviderFromHwnd hostProvider = nullptr;
     RaiseNotificationEvent raiseNotification = nullptr;
@@ -24,10 +30,8 @@ const UiaFunctions &uiaFunctions() {
         UiaFunctions found;
         // Loaded once and kept: Qt's own UI Automation support has it loaded already.
         if (HMODULE library = LoadLibraryExW(L"UIAutomationCore.dll", nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32)) {
-            found.hostProvider =
-                reinterpret_cast<HostProviderFromHwnd>(GetProcAddress(library, "UiaHostProviderFromHwnd"));
-            found.raiseNotification =
-                reinterpret_cast<RaiseNotificationEvent>(GetProcAddress(library, "UiaRaiseNotificationEvent"));
+            found.hostProvider = resolve<HostProviderFromHwnd>(library, "UiaHostProviderFromHwnd");
+            found.raiseNotification = resolve<RaiseNotificationEvent>(library, "UiaRaiseNotificationEvent");
         }
         return found;
     }();
