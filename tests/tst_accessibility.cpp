@@ -128,15 +128,22 @@ private slots:
     }
 
 #ifdef Q_OS_WIN
-    // The Windows announcer raises a UI Automation notification on the window's host provider,
-    // which Narrator and NVDA speak.
+    // The Windows announcer raises a UI Automation notification on a window's host provider,
+    // which Narrator and NVDA speak. The window is a plain Win32 one: the tests' offscreen
+    // platform gives Qt's windows no handle the system knows.
     void uiAutomationNotification() {
-        QWidget window;
-        window.resize(200, 100);
-        window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
-        const HRESULT result = detail::raiseUiaNotification(reinterpret_cast<HWND>(window.winId()),
-                                                            QString::fromLatin1(design::failureMessage));
+        HWND window = CreateWindowExW(0, L"STATIC", L"My Website", WS_OVERLAPPEDWINDOW, 0, 0, 200, 100, nullptr,
+                                      nullptr, GetModuleHandleW(nullptr), nullptr);
+        QVERIFY(window);
+        const HRESULT result = detail::raiseUiaNotification(window, QString::fromLatin1(design::failureMessage));
+        DestroyWindow(window);
+        if (runningUnderWine()) {
+            // Wine 8's UIAutomationCore.dll has UiaHostProviderFromHwnd but no
+            // UiaRaiseNotificationEvent (Windows has it since Windows 10 1709): the announcer
+            // finds it missing and does nothing, and nothing fails for it.
+            QCOMPARE(result, E_NOTIMPL);
+            return;
+        }
         QCOMPARE(result, S_OK);
     }
 #endif
