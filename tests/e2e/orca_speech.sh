@@ -58,12 +58,14 @@ work=$3
 out=$work/out
 log=$out/orca.log
 pids=()
+# Ended in the reverse order of their start: Orca before the speech server, which it would
+# otherwise start again on its own when it loses it.
 finish() {
-    local pid
-    for pid in "${pids[@]}"; do
-        kill "$pid" 2>/dev/null || true
+    local i
+    for ((i = ${#pids[@]} - 1; i >= 0; i--)); do
+        kill "${pids[i]}" 2>/dev/null || true
+        wait "${pids[i]}" 2>/dev/null || true
     done
-    wait 2>/dev/null || true
 }
 trap finish EXIT
 
