@@ -2,8 +2,9 @@
 # The launcher as a blind user hears it: stock Orca, speaking through speech-dispatcher and
 # espeak-ng, on a virtual X server under openbox, in a D-Bus session of its own, the launcher
 # started with accessibility on and a stand-in xdg-open that fails. What Orca says is read from
-# its debug log ("SPEECH OUTPUT" lines): the ready face when the button appears, the button on
-# Tab, and "Could not open the website" once per failed press (one press, then two quick ones).
+# its debug log ("SPEECH OUTPUT" lines): nothing during the splash, the ready face when the button
+# appears, the button on Tab, and "Could not open the website" once per failed press (one press,
+# then two quick ones).
 # Run as root (CI), Orca and the launcher run as a second user ("nobody"), as a desktop session
 # would; run as any other user, as that user.
 # Usage: orca_speech.sh path/to/quillora
@@ -174,7 +175,10 @@ wait_said "$message" 3 "the failure of each of two quick presses"
 kill "$app_pid" 2>/dev/null || true
 wait "$app_pid" 2>/dev/null || true
 
-# Everything once: the ready face, the failure once per press, and the splash said nothing.
+# The splash said nothing: before the ready face, Orca spoke only of itself and of the window.
+chatter=$(spoken | sed '/Click to Enter is ready/,$d' | grep -v -x -e 'Screen reader on\.' -e 'My Website frame\.' || true)
+[[ -z $chatter ]] || fail "Orca spoke during the splash: $chatter"
+# Everything once: the ready face, and the failure once per press.
 count=$(said_count "Click to Enter is ready")
 ((count == 1)) || fail "the ready face was said $count times"
 count=$(said_count "$message")
