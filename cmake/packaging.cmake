@@ -40,10 +40,14 @@ if(WIN32)
     # program belongs, and needs no 32-bit subsystem to run.
     set(CPACK_NSIS_DEFINES "  Target amd64-unicode")
     # Waiting for a running launcher, and replacing the installed version (packaging/windows/).
+    # Not over the launcher's MSI package, either (msi_installed.nsh).
     string(APPEND CPACK_NSIS_DEFINES "
   !define QUILLORA_REGISTRY_KEY Quillora
+  !define QUILLORA_DISPLAY_NAME \"My Website\"
+  !define QUILLORA_PUBLISHER \"${QUILLORA_COMPANY}\"
   !include \"${CMAKE_CURRENT_SOURCE_DIR}/packaging/windows/launcher_in_use.nsh\"
-  !include \"${CMAKE_CURRENT_SOURCE_DIR}/packaging/windows/replace_installed.nsh\"")
+  !include \"${CMAKE_CURRENT_SOURCE_DIR}/packaging/windows/replace_installed.nsh\"
+  !include \"${CMAKE_CURRENT_SOURCE_DIR}/packaging/windows/msi_installed.nsh\"")
     # What cpack itself reads when it runs: the setup program's version information and name, and
     # signing when a certificate is named then (packaging/windows/cpack_project.cmake).
     set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_CURRENT_SOURCE_DIR}/packaging/windows/cpack_project.cmake)
@@ -65,8 +69,9 @@ if(WIN32)
     set(CPACK_NSIS_ENABLE_UNINSTALL_BEFORE_INSTALL OFF)
     set(CPACK_NSIS_EXTRA_PREINSTALL_COMMANDS [[
   SetOutPath "$TEMP"
+  Call QuilloraRefuseOverMsi
   Call QuilloraRemoveInstalled
-  Push "$INSTDIRin\quillora.exe"
+  Push "$INSTDIR\bin\quillora.exe"
   Call QuilloraWaitForLauncher
   SetOutPath "$INSTDIR"]])
     set(CPACK_NSIS_PACKAGE_NAME Quillora)
@@ -90,9 +95,38 @@ if(WIN32)
     # uninstaller removes that key but leaves the vendor key above it: both go here, the vendor
     # key only when nothing else of the vendor's is in it.
     # The uninstaller, too, first waits for the launcher to be closed.
+    #
+    # Deployment tools remove the launcher with QuietUninstallString and wait for that process's
+    # exit code. Started plainly, an NSIS uninstaller copies itself to the temporary folder, starts
+    # the copy and returns 0 at once; so that string runs it in place (_?=, unquoted and last, as
+    # NSIS reads it), where its exit code is its own: 0, or 32 when the launcher was not closed.
+    # Run in place, it is $INSTDIR\Uninstall.exe itself, which Windows lets no running program
+    # delete but lets it rename: with /REMOVEUNINSTALLER (QuietUninstallString gives it) it moves
+    # out into its plug-ins folder in the temporary folder, so that the installation folder goes
+    # with the rest; NSIS deletes that folder when the uninstaller ends, or at the next restart if
+    # it cannot. When the move fails (a temporary folder on another drive; always under Wine, which
+    # refuses to rename a running program), it and the installation folder are deleted at the next
+    # restart (/REBOOTOK). Without the option (a newer setup program runs it in place to upgrade,
+    # and deletes it itself), it stays: a deletion at the next restart would take the new version's
+    # uninstaller.
+    set(CPACK_NSIS_EXTRA_INSTALL_COMMANDS [[
+  WriteRegStr SHCTX "Software\Microsoft\Windows\CurrentVersion\Uninstall\Quillora" "QuietUninstallString" '"$INSTDIR\Uninstall.exe" /S /REMOVEUNINSTALLER _?=$INSTDIR']])
     set(CPACK_NSIS_EXTRA_UNINSTALL_COMMANDS [[
   Push "$INSTDIR\bin\quillora.exe"
   Call un.QuilloraWaitForLauncher
+  ${GetParameters} $R8
+  ClearErrors
+  ${GetOptions} $R8 "/REMOVEUNINSTALLER" $R9
+  ${IfNot} ${Errors}
+  ${AndIf} $EXEPATH == "$INSTDIR\Uninstall.exe"
+    InitPluginsDir
+    ClearErrors
+    Rename "$EXEPATH" "$PLUGINSDIR\Uninstall.exe"
+    ${If} ${Errors}
+      Delete /REBOOTOK "$EXEPATH"
+      RMDir /REBOOTOK "$INSTDIR"
+    ${EndIf}
+  ${EndIf}
   DeleteRegKey SHCTX "Software\Quillora\Quillora"
   DeleteRegKey /ifempty SHCTX "Software\Quillora"]])
 else()

@@ -1,6 +1,7 @@
 // The message host: one transient message at a time at the bottom of the page, driven by fake time.
 
 #include "support/design.h"
+#include "support/fake_screen_reader.h"
 #include "support/fake_time.h"
 #include "toolkit/message_bar.h"
 #include "toolkit/message_host.h"
@@ -159,16 +160,43 @@ private slots:
         QCOMPARE(fixture.page.childAt(QPoint(10, 10)), nullptr);
     }
 
-    // Screen readers meet the bar as an alert that carries the message. (Whether the alert event
-    // reaches them needs an active accessibility bridge, which a headless test does not have.)
-    void isAnAccessibleAlert() {
+    void eachMessageIsAnnouncedOnceAsItShows_data() {
+        QTest::addColumn<int>("count");
+        QTest::newRow("one") << 1;
+        QTest::newRow("two, the second waiting") << 2;
+        QTest::newRow("three, two waiting") << 3;
+    }
+
+    // Each message is announced to the screen reader once, as it comes into sight, the waiting
+    // ones too, and not before: to the reader the bar is a notification named by the text alone,
+    // which its review finds while it shows and no longer once it has left.
+    void eachMessageIsAnnouncedOnceAsItShows() {
+        QFETCH(int, count);
+        FakeScreenReader reader;
         PageFixture fixture;
-        fixture.host->showMessage(QStringLiteral("Could not open the website"));
+        QStringList texts;
+        for (int i = 0; i < count; ++i) {
+            texts << QStringLiteral("message %1").arg(i + 1);
+            fixture.host->showMessage(texts[i]);
+        }
         QAccessibleInterface *bar = QAccessible::queryAccessibleInterface(fixture.host->bar());
         QVERIFY(bar);
-        QCOMPARE(bar->role(), QAccessible::AlertMessage);
-        QCOMPARE(bar->text(QAccessible::Name), QStringLiteral("Could not open the website"));
-        QVERIFY(!bar->state().invisible);
+        for (int i = 0; i < count; ++i) {
+            QCOMPARE(reader.heard, texts.mid(0, i + 1));
+            QCOMPARE(reader.windows.value(i), fixture.page.windowHandle());
+            fixture.time.advanceUntil([&] { return fixture.fullyShown(); });
+            QCOMPARE(bar->role(), QAccessible::Notification);
+            QCOMPARE(bar->text(QAccessible::Name), texts[i]);
+            QCOMPARE(bar->text(QAccessible::Description), QString());
+            QVERIFY(!bar->state().invisible);
+            // Shown all its time, it is not announced again.
+            fixture.time.advance(design::message::defaultDisplayTime - 1ms);
+            QCOMPARE(reader.heard.size(), i + 1);
+            fixture.time.advanceUntil([&] { return fixture.host->currentText() != texts[i]; });
+        }
+        QVERIFY(fixture.idle());
+        QCOMPARE(reader.heard, texts);
+        QVERIFY(bar->state().invisible);
     }
 
     void isFoundFromBelow() {

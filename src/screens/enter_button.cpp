@@ -1,11 +1,14 @@
 #include "screens/enter_button.h"
 
+#include "screens/website.h"
+#include "toolkit/accessible_role.h"
 #include "toolkit/shadow.h"
 
 #include <QApplication>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QUrl>
 
 #include <algorithm>
 #include <cmath>
@@ -27,8 +30,13 @@ QPainterPath pill(const QRectF &fill) {
 } // namespace
 
 EnterButton::EnterButton(QWidget *parent) : Prerendered<QAbstractButton>(parent) {
+    static const bool role = (accessibility::setRole(staticMetaObject, QAccessible::PushButton), true);
+    Q_UNUSED(role);
     setText(QString::fromLatin1(label));
     setAccessibleName(QString::fromLatin1(label));
+    // What a press does, for the listener who cannot see where the button leads.
+    setAccessibleDescription(
+        QStringLiteral("Opens %1 in your web browser").arg(QUrl(QString::fromLatin1(websiteUrl)).host()));
     setFont(labelFont());
     setFocusPolicy(Qt::TabFocus);
     setMouseTracking(true);

@@ -12,11 +12,13 @@
 namespace quillora {
 
 HomePage::HomePage(const HomePageModel &model, QWidget *parent)
-    : QWidget(parent), bodyWidget(new PageBackground(this)), barShadow(new TopBarShadow(this)),
-      topBarWidget(new TopBar(this)) {
-    // Stacked bottom to top: the body, the bar's shadow falling on it, the bar. None of them is
-    // marked opaque, so the page itself still receives the paint events that tell its host a
-    // frame has been drawn.
+    : QWidget(parent), topBarWidget(new TopBar(this)), bodyWidget(new PageBackground(this)),
+      barShadow(new TopBarShadow(this)) {
+    // Made in reading order, which is also the order of painting: the bar with the product's
+    // name first (readers meet the title before the face), then the body, then the bar's shadow
+    // falling on the body. The bar overlaps neither of the others. None of them is marked opaque,
+    // so the page itself still receives the paint events that tell its host a frame has been
+    // drawn.
     if (model.showButton)
         bodyWidget->setFace(new ReadyFace(model.onEnter));
     else

@@ -40,9 +40,9 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
+    TopBar *topBarWidget;
     PageBackground *bodyWidget;
     TopBarShadow *barShadow;
-    TopBar *topBarWidget;
 };
 
 std::unique_ptr<QWidget> buildHomePage(const HomePageModel &model);

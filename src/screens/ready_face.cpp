@@ -3,6 +3,7 @@
 #include "screens/enter_button.h"
 #include "screens/logo_view.h"
 #include "toolkit/message_bar.h"
+#include "toolkit/spoken_notice.h"
 
 #include <QResizeEvent>
 
@@ -11,7 +12,8 @@
 namespace quillora {
 
 ReadyFace::ReadyFace(const std::function<void()> &onEnter, QWidget *parent)
-    : QWidget(parent), logoView(new LogoView(this)), enterButton(new EnterButton(this)) {
+    : QWidget(parent), logoView(new LogoView(this)), enterButton(new EnterButton(this)),
+      notice(new SpokenNotice(this)) {
     if (onEnter)
         connect(enterButton, &EnterButton::clicked, this, [onEnter] { onEnter(); });
 }
@@ -29,6 +31,16 @@ void ReadyFace::resizeEvent(QResizeEvent *event) {
     // The button's widget leaves room for its shadow around the fill: the fill is what lines up.
     const QRect fill = enterButton->fillRect();
     enterButton->move((width() - fill.width()) / 2 - fill.left(), top + logoView->height() + gap - fill.top());
+}
+
+void ReadyFace::showEvent(QShowEvent *event) {
+    QWidget::showEvent(event);
+    // Once: the face is made once per build, and a window that comes back from being minimised
+    // shows it again.
+    if (announced)
+        return;
+    announced = true;
+    notice->say(QString::fromLatin1(readyNotice));
 }
 
 } // namespace quillora

@@ -12,8 +12,8 @@
 namespace quillora {
 
 TopBar::TopBar(QWidget *parent) : Prerendered<QWidget>(parent) {
-    // The product's name, read as text.
-    static const bool role = (accessibility::setRole(staticMetaObject, QAccessible::StaticText), true);
+    // The product's name, read first, as the page's heading.
+    static const bool role = (accessibility::setRole(staticMetaObject, QAccessible::Heading), true);
     Q_UNUSED(role);
     setAccessibleName(QString::fromLatin1(title));
     setFont(titleFont());

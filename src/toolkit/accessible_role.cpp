@@ -1,6 +1,7 @@
 #include "toolkit/accessible_role.h"
 
-#include <QAccessibleWidget>
+#include "toolkit/accessible_tree.h"
+
 #include <QHash>
 #include <QWidget>
 
@@ -16,7 +17,7 @@ QAccessibleInterface *roleFactory(const QString &className, QObject *object) {
     const auto found = roles().constFind(className);
     if (found == roles().constEnd() || !object || !object->isWidgetType())
         return nullptr;
-    return new QAccessibleWidget(static_cast<QWidget *>(object), *found);
+    return new TreeAccessible(static_cast<QWidget *>(object), *found);
 }
 
 } // namespace

@@ -1,30 +1,22 @@
 #include "toolkit/message_bar.h"
 
-#include <QAccessible>
-#include <QAccessibleWidget>
+#include "platform/screen_reader_announcer.h"
+#include "toolkit/accessible_role.h"
+
 #include <QPainter>
+#include <QShowEvent>
 
 #include <algorithm>
 #include <cmath>
 
 namespace quillora {
-namespace {
-
-// Screen readers speak alerts as they come; the generic widget role would stay silent.
-QAccessibleInterface *messageBarAccessible(const QString &className, QObject *object) {
-    if (className == QLatin1String(MessageBar::staticMetaObject.className()) && object && object->isWidgetType())
-        return new QAccessibleWidget(static_cast<QWidget *>(object), QAccessible::AlertMessage);
-    return nullptr;
-}
-
-} // namespace
 
 MessageBar::MessageBar(QWidget *parent) : QWidget(parent) {
-    static const bool factoryInstalled = [] {
-        QAccessible::installFactory(&messageBarAccessible);
-        return true;
-    }();
-    Q_UNUSED(factoryInstalled);
+    // A notification: readers speak it as it shows (AT-SPI's showing event), and find it in their
+    // review while it does. The alert role would be neither: Orca speaks a newly shown object only
+    // for a notification or a tool tip, and Qt 6.4 gives its alert event to no reader.
+    static const bool role = (accessibility::setRole(staticMetaObject, QAccessible::Notification), true);
+    Q_UNUSED(role);
     // The bar paints every pixel of itself: what lies under it is never drawn first.
     setAttribute(Qt::WA_OpaquePaintEvent);
     setFocusPolicy(Qt::NoFocus);
@@ -33,11 +25,17 @@ MessageBar::MessageBar(QWidget *parent) : QWidget(parent) {
 
 void MessageBar::setText(const QString &text) {
     message = text;
+    // The text is the name and nothing else: a description would have it read twice.
     setAccessibleName(text);
-    setAccessibleDescription(text);
     update();
-    QAccessibleEvent alert(this, QAccessible::Alert);
-    QAccessible::updateAccessibility(&alert);
+}
+
+void MessageBar::showEvent(QShowEvent *event) {
+    QWidget::showEvent(event);
+    // Where the bar itself is not heard as it shows (Windows), the desktop's announcer says it.
+    // Not again when the window comes back from being minimised.
+    if (!event->spontaneous())
+        announceToScreenReader(window()->windowHandle(), message);
 }
 
 int MessageBar::barHeightForText() {

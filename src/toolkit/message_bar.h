@@ -8,7 +8,8 @@
 namespace quillora {
 
 // The look of one transient message: a full-width dark bar with one line of light body text. It
-// carries no control, and it announces each new text to assistive technology.
+// carries no control. To assistive technology it is a notification named by its text, announced
+// each time the bar is shown.
 class MessageBar final : public QWidget {
     Q_OBJECT
 public:
@@ -25,12 +26,13 @@ public:
     explicit MessageBar(QWidget *parent = nullptr);
 
     QString text() const { return message; }
-    // Shows text and announces it as an alert.
+    // The text it shows from now on, and is announced with when it is next shown.
     void setText(const QString &text);
     // barHeight, or more when the desktop's text size (theme::look()) needs it.
     static int barHeightForText();
 
 protected:
+    void showEvent(QShowEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
 
 private:

@@ -64,7 +64,9 @@ void MessageHost::showNext() {
     shown = 0.0;
     coverParent();
     placeBar();
-    // The text first: screen readers read the alert as it shows.
+    // The text first: screen readers read the bar as it shows. The bar is shown anew for each
+    // message, waiting ones too (it lies out of sight between them), so that each is announced.
+    messageBar->hide();
     messageBar->setText(current->text);
     show();
     raise();

@@ -3,9 +3,11 @@
 
 Usage: screen_reader.py path/to/quillora. Needs an X display and a D-Bus session bus
 (screen_reader.sh provides both). Starts the launcher with a launcher program that fails, reads the
-accessibility tree (the window is a frame named "My Website", the logo an image named "Quillora
-logo", the title the label "Quillora"), waits for the "Click to Enter" button, presses it through
-its AT-SPI action and listens for the alert "Could not open the website".
+accessibility tree (the window is a frame named "My Website", the title the heading "Quillora"
+read first, the logo an image named "Quillora logo", no unnamed filler anywhere), waits for the
+"Click to Enter" button and its description, presses it through its AT-SPI action and listens for
+the notification "Could not open the website", announced once as it shows and found showing and
+visible while it does.
 """
 import os
 import subprocess
@@ -22,6 +24,7 @@ TITLE = "My Website"
 LOGO = "Quillora logo"
 PRODUCT = "Quillora"
 BUTTON = "Click to Enter"
+DESCRIPTION = "Opens www.quillora.com in your web browser"
 MESSAGE = "Could not open the website"
 
 failures = []
@@ -104,6 +107,32 @@ def launcher_frame(pid):
     return None
 
 
+def reading_order(frame):
+    """What a reader's review meets in the frame, in order: the nodes that are showing."""
+    seen = []
+    for node in descendants(frame):
+        if node is frame:
+            continue
+        try:
+            if node.get_state_set().contains(Atspi.StateType.SHOWING):
+                seen.append((node.get_role(), node.get_name()))
+        except GLib.Error:
+            continue
+    return seen
+
+
+def unnamed_fillers(frame):
+    """The nodes that would be read as a filler or a panel with nothing to say."""
+    found = []
+    for node in descendants(frame):
+        try:
+            if node.get_role() in (Atspi.Role.FILLER, Atspi.Role.PANEL) and not node.get_name():
+                found.append(describe(node))
+        except GLib.Error:
+            continue
+    return found
+
+
 def named(frame, name, role=None):
     for node in descendants(frame):
         try:
@@ -151,8 +180,8 @@ def main():
         check(logo is not None and logo.get_role() == Atspi.Role.IMAGE,
               f'the splash\'s logo is an image named "{LOGO}" ({describe(logo) if logo else "none"})')
         title = named(frame, PRODUCT)
-        check(title is not None and title.get_role() in (Atspi.Role.LABEL, Atspi.Role.HEADING),
-              f'the title is text named "{PRODUCT}" ({describe(title) if title else "none"})')
+        check(title is not None and title.get_role() == Atspi.Role.HEADING,
+              f'the title is a heading named "{PRODUCT}" ({describe(title) if title else "none"})')
 
         # The ready face, once the chime has ended the splash.
         button = wait_for(lambda: named(frame, BUTTON, Atspi.Role.PUSH_BUTTON), 90)
@@ -164,6 +193,13 @@ def main():
         fillers = [describe(n) for n in descendants(frame)
                    if n.get_role() == Atspi.Role.FILLER and n.get_name() in (TITLE, LOGO, PRODUCT)]
         check(not fillers, f"no named part reads as a filler ({fillers})")
+        fillers = unnamed_fillers(frame)
+        check(not fillers, f"no unnamed filler or panel a reader can land on ({fillers})")
+        expected = [(Atspi.Role.HEADING, PRODUCT), (Atspi.Role.IMAGE, LOGO), (Atspi.Role.PUSH_BUTTON, BUTTON)]
+        order = reading_order(frame)
+        check(order == expected, f"the review reads the title, the logo, the button ({order})")
+        description = button.get_description()
+        check(description == DESCRIPTION, f'the button says what it does ("{description}")')
 
         names = [button.get_action_name(i) for i in range(button.get_n_actions())]
         if not check("Press" in names, f"the button offers the action Press ({names})"):
@@ -171,15 +207,22 @@ def main():
         heard.clear()
         check(button.do_action(names.index("Press")), "the button is pressed through AT-SPI")
 
-        def alert_heard():
-            return any(kind.startswith("object:state-changed:showing") and shown == 1 and role == Atspi.Role.ALERT
-                       and name == MESSAGE for kind, shown, role, name in heard)
+        def announcements():
+            return [name for kind, shown, role, name in heard
+                    if kind.startswith("object:state-changed:showing") and shown == 1
+                    and role == Atspi.Role.NOTIFICATION]
 
-        check(wait_for(alert_heard, 30) is not None,
-              f'the alert "{MESSAGE}" is announced as it shows (heard: {heard})')
-        alert = named(frame, MESSAGE, Atspi.Role.ALERT)
-        check(alert is not None and alert.get_state_set().contains(Atspi.StateType.SHOWING),
-              f'the alert "{MESSAGE}" is in the window, showing')
+        check(wait_for(lambda: MESSAGE in announcements(), 30) is not None,
+              f'the notification "{MESSAGE}" is announced as it shows (heard: {heard})')
+        alert = named(frame, MESSAGE, Atspi.Role.NOTIFICATION)
+        states = alert.get_state_set() if alert is not None else None
+        check(states is not None and states.contains(Atspi.StateType.SHOWING)
+              and states.contains(Atspi.StateType.VISIBLE),
+              f'the notification "{MESSAGE}" is in the window, showing and visible')
+        check(alert is not None and alert.get_description() in ("", None),
+              "the notification's text is its name alone, said once")
+        pump(1.0)
+        check(announcements() == [MESSAGE], f"the failure is announced once ({announcements()})")
         check(os.path.exists(launched) and open(launched).read().strip() != "",
               "the press handed the address to the launcher")
     finally:

@@ -2,7 +2,8 @@
 # Tries the Windows setup program under Wine, in a fresh prefix of its own, the way an
 # administrator scripts it: a silent install (/S); the files, the Start-menu shortcut and the
 # "Apps & features" entry are there; the installed launcher starts and shows its window; a silent
-# uninstall; nothing of ours is left (files, shortcut, registry keys).
+# uninstall by the entry's QuietUninstallString, waited for, exit code 0; nothing of ours is left
+# (files, shortcut, registry keys).
 # With --certificate, every program and DLL it installs, its uninstaller and the setup program
 # itself must carry a valid signature made with that certificate (signatures.sh). The launcher's
 # manifest and the version information of the launcher, the setup program and the uninstaller are
@@ -73,6 +74,10 @@ value() { sed -n "s/^ *$1 *REG_SZ *//p" <<<"$entry"; }
 [[ $(value Publisher) == "Quillora" ]] || fail "Publisher is '$(value Publisher)'"
 [[ $(value DisplayIcon) == 'C:\Program Files\Quillora\bin\quillora.exe' ]] || fail "DisplayIcon is '$(value DisplayIcon)'"
 [[ $(value UninstallString) == '"C:\Program Files\Quillora\Uninstall.exe"' ]] || fail "UninstallString is '$(value UninstallString)'"
+# What deployment tools run and wait for: the uninstaller in place (_?=, unquoted and last), so
+# that the exit code is its own, and removing itself too (/REMOVEUNINSTALLER).
+[[ $(value QuietUninstallString) == '"C:\Program Files\Quillora\Uninstall.exe" /S /REMOVEUNINSTALLER _?=C:\Program Files\Quillora' ]] ||
+    fail "QuietUninstallString is '$(value QuietUninstallString)'"
 echo "setup_exe_wine: $uninstall_key: My Website $version by Quillora"
 
 # --- what the programs say about themselves, and who signed them ---
@@ -98,20 +103,25 @@ app_pid=""
 "$wineserver" -w
 echo "setup_exe_wine: quillora.exe showed \"My Website\" and exited 0 when it was closed"
 
-# --- silent uninstall: nothing of ours is left ---
-"$wine" 'C:\Program Files\Quillora\Uninstall.exe' /S
-# The uninstaller copies itself to the temporary folder and runs from there: wait for that copy.
+# --- silent uninstall with QuietUninstallString, as a deployment tool runs it: nothing of ours is left ---
+# Its exit code comes once it has finished (read whole), and by then the folder is gone (under
+# Wine, at the restart: expect_in_place_uninstall_done).
+code=$(win_exit_code "$(value QuietUninstallString)")
+[[ $code == 0 ]] || fail "QuietUninstallString exited with '$code': $(cat "$work/command.log")"
+expect_in_place_uninstall_done
 "$wineserver" -w
-[[ ! -e $app ]] || fail "left after uninstalling: $(cd "$app" && find . | tr '\n' ' ')"
 left=$(find "$programs" \( -iname '*My Website*' -o -iname '*Quillora*' -o -iname 'Uninstall.lnk' \))
 [[ -z $left ]] || fail "Start-menu entries left: $left"
 reg_query "$uninstall_key" >/dev/null && fail "$uninstall_key is left"
 reg_query 'HKLM\Software\Quillora' >/dev/null && fail 'HKLM\Software\Quillora is left'
 # Two things may stay in the user's temporary folder, neither the installation's: the chime that
-# the launcher copies there to play it, and the empty folder that the uninstaller ran its copy in
-# (Windows deletes it at the next restart). A file in that folder still counts.
+# the launcher copies there to play it, and the uninstaller's temporary folder: the one a plainly
+# started uninstaller runs its copy in (empty), or the one that an uninstaller run in place moves
+# itself into (Windows deletes both at the next restart; Wine does not restart). Another file in
+# them still counts.
 added=$(comm -13 "$work/before" <(snapshot) |
-    grep -Ev -e '^\./users/[^/]+/Temp/quillora-[^/]*-corporate\.mp3$' -e '^\./users/[^/]+/Temp/~nsu[^/]*\.tmp$' || true)
+    grep -Ev -e '^\./users/[^/]+/Temp/quillora-[^/]*-corporate\.mp3$' -e '^\./users/[^/]+/Temp/~nsu[^/]*\.tmp$' \
+        -e '^\./users/[^/]+/Temp/ns[^/]*\.tmp(/Uninstall\.exe)?$' || true)
 [[ -z $added ]] || fail "paths left on C: that were not there before the installation: $added"
 grep -il quillora "$WINEPREFIX"/system.reg "$WINEPREFIX"/user.reg && fail "the registry still names Quillora"
-echo "setup_exe_wine: PASS: silent install, shortcut, Apps & features entry, start, silent uninstall; nothing left"
+echo "setup_exe_wine: PASS: silent install, shortcut, Apps & features entry, start, silent uninstall by QuietUninstallString (exit 0); nothing left"

@@ -42,3 +42,39 @@ reg_value() { reg_query "$2" | sed -n "s/^ *$1 *REG_SZ *//p"; }
 
 # The version a setup program's file name carries.
 setup_version() { basename "$1" | sed -n 's/^quillora-\(.*\)-win64-setup\.exe$/\1/p'; }
+
+# The Windows path of a file on this machine (Wine's drive Z: is /).
+windows_path() { printf 'Z:%s' "${1//\//\\}"; }
+
+# Runs a Windows command line, written as cmd takes it, and prints its exit code whole; what it
+# printed goes to $work/command.log. Through a batch file: a shell sees only the low 8 bits of a
+# Windows exit code (Windows Installer's 1603 would show as 67, 1638 as 102) while cmd's
+# %ERRORLEVEL% holds all of it; a batch file waits for a GUI program (msiexec, a setup program) to
+# end; and it takes the line as written, where `wine` would quote an argument that holds a space
+# (NSIS reads `_?=` only unquoted).
+win_exit_code() {
+    printf '@%s\r\n@echo exit code %%ERRORLEVEL%%\r\n' "$1" >"$drive_c/quillora-command.bat"
+    "$wine" cmd /c 'C:\quillora-command.bat' >"$work/command.log" 2>&1 || echo "wine rc=$?" >>"$work/command.log"
+    rm -f "$drive_c/quillora-command.bat"
+    tr -d '\r' <"$work/command.log" | sed -n 's/^exit code \(-\{0,1\}[0-9]*\)$/\1/p' | tail -n1
+}
+
+# Once an uninstaller run in place (QuietUninstallString) has returned: nothing of the installation
+# may be left. Windows lets a running program be renamed, so that uninstaller moves itself out of
+# the folder and the folder is gone when it returns. Wine refuses that rename, and the uninstaller
+# falls back to what it does on Windows when the move fails: it alone stays in the folder, and both
+# are deleted at the next restart. That is checked, and the prefix restarted (wineboot -r), which
+# deletes them.
+expect_in_place_uninstall_done() {
+    if [[ -e $app ]]; then
+        local left
+        left=$(cd "$app" && find . -mindepth 1)
+        [[ $left == ./Uninstall.exe ]] || fail "left when the uninstaller returned: $left"
+        "$wineserver" -w
+        grep -A2 PendingFileRenameOperations "$WINEPREFIX/system.reg" | grep -qF 'Quillora\\Uninstall.exe' ||
+            fail "the uninstaller is left in $app and is not to be deleted at the next restart"
+        "$wine" wineboot -r >/dev/null 2>&1
+        "$wineserver" -w
+    fi
+    [[ ! -e $app ]] || fail "left after the uninstaller and a restart: $(cd "$app" && find . | tr '\n' ' ')"
+}

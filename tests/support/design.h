@@ -69,6 +69,9 @@ inline constexpr QRgb shadowColour = 0x99009688;
 constexpr double shadowOffsetY(int elevation) { return elevation / 2.0; }
 constexpr double shadowBlur(int elevation) { return elevation; }
 inline constexpr auto label = "Click to Enter";
+// What a screen reader says of the button beside its name, and when it appears.
+inline constexpr auto description = "Opens www.quillora.com in your web browser";
+inline constexpr auto readyAnnouncement = "Click to Enter is ready";
 inline constexpr QRgb labelColour = 0xFFFFFFFF;
 inline constexpr int labelSize = 20;
 inline constexpr int labelWeight = 700;
