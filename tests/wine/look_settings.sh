@@ -12,25 +12,7 @@
 # Usage: look_settings.sh path/to/look_probe.exe
 set -euo pipefail
 
-probe=$(realpath "$1")
-here=$(cd "$(dirname "$0")" && pwd)
-work=$(mktemp -d)
-export WINEPREFIX=$work/wine
-source "$here/wine_env.sh"
-trap '"$quillora_wineserver" -k >/dev/null 2>&1 || true; rm -rf "$work"' EXIT
-quillora_wine_prefix
-
-failed=0
-expect() {
-    local case=$1 expected=$2 said
-    said=$(cd "$(dirname "$probe")" && "$quillora_wine" "$(basename "$probe")" </dev/null 2>/dev/null | tr -d '\r')
-    if [[ $said == "$expected" ]]; then
-        echo "PASS: $case: $said"
-    else
-        echo "FAIL: $case: expected \"$expected\", the probe said \"$said\""
-        failed=1
-    fi
-}
+source "$(dirname "$0")/probe_env.sh" "$1"
 
 reg() { "$quillora_wine" reg "$@" >/dev/null 2>&1; }
 text_scale() { reg add 'HKCU\SOFTWARE\Microsoft\Accessibility' /v TextScaleFactor /t REG_DWORD /d "$1" /f; }
@@ -44,3 +26,4 @@ expect "text at 225 %, the largest Windows offers" "contrast off, text 225 %"
 text_scale 400
 expect "text at 400 %: out of range" "contrast off, text 100 %"
 text_scale 100
+exit "$failed"

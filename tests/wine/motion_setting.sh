@@ -10,25 +10,7 @@
 # Usage: motion_setting.sh path/to/motion_probe.exe
 set -euo pipefail
 
-probe=$(realpath "$1")
-here=$(cd "$(dirname "$0")" && pwd)
-work=$(mktemp -d)
-export WINEPREFIX=$work/wine
-source "$here/wine_env.sh"
-trap '"$quillora_wineserver" -k >/dev/null 2>&1 || true; rm -rf "$work"' EXIT
-quillora_wine_prefix
-
-failed=0
-expect() {
-    local case=$1 expected=$2 said
-    said=$(cd "$(dirname "$probe")" && "$quillora_wine" "$(basename "$probe")" </dev/null 2>/dev/null | tr -d '\r')
-    if [[ $said == "$expected" ]]; then
-        echo "PASS: $case: $said"
-    else
-        echo "FAIL: $case: expected \"$expected\", the probe said \"$said\""
-        failed=1
-    fi
-}
+source "$(dirname "$0")/probe_env.sh" "$1"
 
 set_mask() {
     "$quillora_wine" reg add 'HKCU\Control Panel\Desktop' /v UserPreferencesMask /t REG_BINARY /d "$1" /f \
