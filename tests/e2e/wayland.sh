@@ -137,19 +137,22 @@ read_view() {
 }
 
 # face: "bar" while the top bar is drawn but no button (the splash face), "ready" with the button's
-# fill on both sides of its label (is_button_fill in window.sh), else "none".
+# fill on both sides of its label (is_button_fill in window.sh), else "none". Each place must be
+# teal (little red, much green): a surface the compositor shows before its first frame is drawn
+# is black, and must count as neither face.
 face() {
     read_view || { echo none; return; }
-    local bx by reds
+    local bx by rgb
     bx=$(button_x "$w")
     by=$(button_y "$h")
-    reds=$(pixels "$x" "$y" "$w" "$h" \
-        "%[fx:int(255*p{4,4}.r)] %[fx:int(255*p{$((bx - 100)),$by}.r)] %[fx:int(255*p{$((bx + 100)),$by}.r)]") ||
+    rgb=$(pixels "$x" "$y" "$w" "$h" \
+        "%[fx:int(255*p{4,4}.r)] %[fx:int(255*p{4,4}.g)] %[fx:int(255*p{$((bx - 100)),$by}.r)] %[fx:int(255*p{$((bx - 100)),$by}.g)] %[fx:int(255*p{$((bx + 100)),$by}.r)] %[fx:int(255*p{$((bx + 100)),$by}.g)]") ||
         { echo none; return; }
-    read -r bar left right <<<"$reds"
-    if ((bar < 64 && left < 64 && right < 64)); then
+    read -r bar bar_g left left_g right right_g <<<"$rgb"
+    ((bar < 64 && bar_g >= 64)) || { echo none; return; }
+    if ((left < 64 && left_g >= 100 && right < 64 && right_g >= 100)); then
         echo ready
-    elif ((bar < 64 && left >= 128 && right >= 128)); then
+    elif ((left >= 128 && right >= 128)); then
         echo bar
     else
         echo none
