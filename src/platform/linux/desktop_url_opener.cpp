@@ -59,7 +59,8 @@ void reportFailure(const QString &url, const QString &reason) {
 
 // The window whose press started the launch: the one with the focus, else the first one shown.
 QWindow *pressedWindow() {
-    if (!qGuiApp)
+    // Not qGuiApp, which casts whatever application there is: a console program has no windows.
+    if (!qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
         return nullptr;
     if (QWindow *focus = QGuiApplication::focusWindow())
         return focus;

@@ -78,7 +78,9 @@ struct Xcb {
 
 // The connection to the X server and libxcb's calls; nothing off X11.
 std::pair<xcb_connection_t *, const Xcb *> x11Connection() {
-    const auto *x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    // Not qGuiApp, which casts whatever application there is: a console program has no X11.
+    auto *gui = qobject_cast<QGuiApplication *>(QCoreApplication::instance());
+    const auto *x11 = gui ? gui->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
     const Xcb *xcb = x11 ? Xcb::get() : nullptr;
     return {xcb ? x11->connection() : nullptr, xcb};
 }
