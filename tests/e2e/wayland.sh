@@ -81,7 +81,7 @@ fail() {
     if grim "$shot" 2>/dev/null; then echo "screenshot: $shot"; else echo "screenshot: none"; fi
     echo "--- the window: $(view "${app_pid:-0}")"
     local file
-    for file in "${e2e_console[@]}" "$work/sway.log"; do
+    for file in "${e2e_console[@]}" "$work/sway.log" "$work/terminal"; do
         echo "--- $file"
         tail -n 40 "$file" 2>/dev/null || echo "(none)"
     done
@@ -182,7 +182,10 @@ done
 echo "splash face, then the ready face, across the whole output"
 
 # --- 3. a terminal beside it: a narrow tile ---
-foot >"$work/terminal" 2>&1 &
+# With a program of its own to run: without one it runs the user's login shell (SHELL, else the
+# password database's), and the account the run uses as root has none (nologin exits at once,
+# and the terminal with it).
+foot sleep 3600 >"$work/terminal" 2>&1 &
 terminal_pid=$!
 terminal_focused() { [[ $(view "$terminal_pid") =~ ^[^\ ]+\ true ]]; }
 until_true 60 terminal_focused || fail "the terminal did not open and take the focus"
