@@ -32,7 +32,7 @@ void activateWindow(QWindow *window, const ActivationToken &token) {
     if (token.kind == ActivationToken::Kind::startupId)
         x11::completeStartup(window, token.value);
     else
-        window->alert(0);
+        x11::requestAttention(window);
 #endif
 }
 

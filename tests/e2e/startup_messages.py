@@ -8,30 +8,20 @@ import sys
 
 from Xlib import X, display
 
+from startup_info import StartupMessages
+
 
 def main() -> int:
     screen = display.Display()
     root = screen.screen().root
     root.change_attributes(event_mask=X.PropertyChangeMask)
-    begin = screen.intern_atom("_NET_STARTUP_INFO_BEGIN")
-    more = screen.intern_atom("_NET_STARTUP_INFO")
+    messages = StartupMessages(screen)
     screen.sync()
     print("listening", flush=True)
-    pieces = {}
     while True:
         event = screen.next_event()
-        if event.type != X.ClientMessage or event.client_type not in (begin, more):
-            continue
-        window = event.window.id
-        if event.client_type == begin:
-            pieces[window] = b""
-        elif window not in pieces:
-            continue
-        _, data = event.data
-        pieces[window] += bytes(data)
-        if b"\0" in pieces[window]:
-            message = pieces.pop(window).split(b"\0", 1)[0]
-            print(message.decode("utf-8", "replace"), flush=True)
+        if event.type == X.ClientMessage and (message := messages.take(event)) is not None:
+            print(message, flush=True)
 
 
 sys.exit(main())

@@ -63,6 +63,8 @@ struct Xcb {
         return atom;
     }
 
+    xcb_window_t root(xcb_connection_t *connection) const { return rootsIterator(getSetup(connection)).data->root; }
+
     // The first 32-bit value of a property of window; nothing when it has none.
     std::optional<quint32> cardinal(xcb_connection_t *connection, xcb_window_t window, const char *name,
                                     xcb_atom_t type) const {
@@ -110,7 +112,7 @@ void completeStartup(QWindow *window, const QByteArray &startupId) {
     const auto [connection, xcb] = x11Connection();
     if (!xcb || !window)
         return;
-    const xcb_window_t root = xcb->rootsIterator(xcb->getSetup(connection)).data->root;
+    const xcb_window_t root = xcb->root(connection);
     const auto ours = xcb_window_t(window->winId());
 
     if (const quint32 time = startupTime(startupId)) {
@@ -141,6 +143,27 @@ void completeStartup(QWindow *window, const QByteArray &startupId) {
                     size_t(std::min<qsizetype>(20, message.size() - offset)));
         xcb->sendEvent(connection, false, root, XCB_EVENT_MASK_PROPERTY_CHANGE, reinterpret_cast<const char *>(&event));
     }
+    xcb->flush(connection);
+}
+
+void requestAttention(QWindow *window) {
+    const auto [connection, xcb] = x11Connection();
+    if (!xcb || !window)
+        return;
+    // Not QWindow::alert, which sends the same request: Qt listens on the root window too, takes
+    // its own request for the focus there for the focus given, whatever the window manager makes
+    // of it, and withdraws the attention at once.
+    xcb_client_message_event_t event{};
+    event.response_type = XCB_CLIENT_MESSAGE;
+    event.format = 32;
+    event.window = xcb_window_t(window->winId());
+    event.type = xcb->atom(connection, "_NET_WM_STATE");
+    event.data.data32[0] = 1; // add
+    event.data.data32[1] = xcb->atom(connection, "_NET_WM_STATE_DEMANDS_ATTENTION");
+    event.data.data32[3] = 1; // from an application, not a pager
+    xcb->sendEvent(connection, false, xcb->root(connection),
+                   XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
+                   reinterpret_cast<const char *>(&event));
     xcb->flush(connection);
 }
 

@@ -13,6 +13,12 @@ namespace quillora::x11 {
 // busy cursor or task-bar entry goes. Does nothing off X11.
 void completeStartup(QWindow *window, const QByteArray &startupId);
 
+// For a later start that came with no startup id: asks the window manager to mark window as
+// wanting attention (_NET_WM_STATE_DEMANDS_ATTENTION), as it does with a window whose request for
+// the focus it refused, so that the panel shows it. The manager withdraws it once the window has
+// the focus, and ignores it while it has. Does nothing off X11.
+void requestAttention(QWindow *window);
+
 // A startup id for a program this process starts on the user's last press or key in window (as
 // a desktop's menu makes one for the program it starts), to hand to it in DESKTOP_STARTUP_ID: it
 // carries that action's time, with which the program's window may take the focus. Empty off X11

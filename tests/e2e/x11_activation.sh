@@ -1,0 +1,97 @@
+#!/usr/bin/env bash
+# What a second start asks of the window manager on X11, with the real application under a stand-in
+# manager (ewmh_manager.py) that keeps the focus on another program's window and grants nothing, so
+# each request is seen as sent:
+#  1. started with a startup id (DESKTOP_STARTUP_ID, as a desktop's menu or dock gives it), the
+#     second start hands the id over, and the running launcher asks for the focus stamped with the
+#     time in that id (its "_TIME" part), which lets a manager that prevents focus stealing grant
+#     it, and completes that start ("remove" on the root window); it asks for no attention;
+#  2. started with no id, it hands over, and the running launcher, whose request for the focus a
+#     manager may refuse, also asks for attention (_NET_WM_STATE_DEMANDS_ATTENTION), which a panel
+#     shows on the window's entry, and does not withdraw it: by the time a later start is
+#     completed, no request to remove it has come.
+# Usage: x11_activation.sh path/to/quillora
+set -euo pipefail
+
+here=$(cd "$(dirname "$0")" && pwd)
+source "$here/window.sh"
+own_session_bus "$0" "$@"
+unset DISPLAY DESKTOP_STARTUP_ID XDG_ACTIVATION_TOKEN WAYLAND_DISPLAY XDG_SESSION_ID
+e2e_begin "$1"
+export XDG_RUNTIME_DIR=$work/runtime
+mkdir -m 700 "$XDG_RUNTIME_DIR"
+
+manager_pid=""
+cleanup() {
+    [[ -n $manager_pid ]] && kill "$manager_pid" 2>/dev/null || true
+    e2e_end
+}
+trap cleanup EXIT
+
+requests=$work/requests
+/usr/bin/python3 "$here/ewmh_manager.py" >"$requests" 2>&1 &
+manager_pid=$!
+deadline=$((SECONDS + 30))
+until grep -q '^managing ' "$requests"; do
+    ((SECONDS < deadline)) || e2e_fail "the stand-in window manager did not start: $(cat "$requests")"
+    sleep 0.05
+done
+
+"$app" >"$work/console" 2>&1 &
+app_pid=$!
+e2e_console=("$work/console")
+window=$(find_window)
+[[ -n $window ]] || e2e_fail "no window named \"My Website\""
+wait_ready_face "$window" >/dev/null || e2e_fail "the launcher never showed its ready face"
+
+# second_start NAME [VARIABLE=VALUE...]: a start that must hand over: exit 0 at once, with nothing
+# on its console. Sets seen to the number of request lines before it.
+second_start() {
+    local name=$1 code=0
+    shift
+    seen=$(wc -l <"$requests")
+    e2e_console=("$work/console" "$work/console-$name")
+    env "$@" timeout 60 "$app" >"$work/console-$name" 2>&1 || code=$?
+    [[ $code -eq 0 ]] || e2e_fail "$name: exit code $code"
+    [[ ! -s $work/console-$name ]] || e2e_fail "$name: wrote to its console"
+}
+
+# wait_request LINE: waits up to 10 s for LINE among the requests since the last second start.
+wait_request() {
+    local deadline=$((SECONDS + 10))
+    until tail -n +"$((seen + 1))" "$requests" | grep -qxF "$1"; do
+        ((SECONDS < deadline)) || e2e_fail "no request \"$1\"; since the start: $(tail -n +"$((seen + 1))" "$requests")"
+        sleep 0.05
+    done
+}
+
+attention="state add $window _NET_WM_STATE_DEMANDS_ATTENTION"
+
+# --- 1. with a startup id ---
+startup_id="x11_activation-$$-dock-quillora-0_TIME4242"
+second_start startup-id DESKTOP_STARTUP_ID="$startup_id"
+wait_request "active $window 1 4242"
+wait_request "startup remove: ID=\"$startup_id\""
+# Sent on the one connection in this order, so nothing after the remove message can be missed.
+! tail -n +"$((seen + 1))" "$requests" | grep -qxF "$attention" ||
+    e2e_fail "with a startup id the launcher asked for attention too"
+echo "with a startup id: the focus asked for at its time (4242), the start completed, no attention"
+
+# --- 2. with no id ---
+second_start without-id
+wait_request "$attention"
+# Whatever the launcher sent after it comes before the next start's remove message.
+from=$seen
+startup_id="x11_activation-$$-dock-quillora-1_TIME4343"
+second_start startup-id-again DESKTOP_STARTUP_ID="$startup_id"
+wait_request "startup remove: ID=\"$startup_id\""
+! tail -n +"$((from + 1))" "$requests" | grep -qxF "state remove $window _NET_WM_STATE_DEMANDS_ATTENTION" ||
+    e2e_fail "the launcher withdrew its request for attention: $(tail -n +"$((from + 1))" "$requests")"
+echo "with no id: attention asked for, and not withdrawn"
+
+code=0
+close_and_wait "$window" "$app_pid" || code=$?
+app_pid=""
+[[ $code -eq 0 ]] || e2e_fail "exit code $code"
+! grep -E "ERROR: (Address|Leak)Sanitizer|runtime error:" "$work"/console* || e2e_fail "sanitizer report"
+echo "PASS: a second start's requests reach the window manager"
