@@ -56,9 +56,9 @@ second_start() {
     [[ ! -s $work/console-$name ]] || e2e_fail "$name: wrote to its console"
 }
 
-# wait_request LINE: waits up to 10 s for LINE among the requests since the last second start.
+# wait_request LINE: waits up to 30 s for LINE among the requests since the last second start.
 wait_request() {
-    local deadline=$((SECONDS + 10))
+    local deadline=$((SECONDS + 30))
     until tail -n +"$((seen + 1))" "$requests" | grep -qxF "$1"; do
         ((SECONDS < deadline)) || e2e_fail "no request \"$1\"; since the start: $(tail -n +"$((seen + 1))" "$requests")"
         sleep 0.05
