@@ -5,11 +5,10 @@
 #include "app/plugin_registrant.h"
 #include "platform/linux/desktop_settings.h"
 #include "platform/motion_setting.h"
+#include "support/desktop_config_home.h"
 
 #include <QDir>
 #include <QElapsedTimer>
-#include <QFile>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include <optional>
@@ -19,32 +18,13 @@ using namespace quillora;
 
 namespace {
 
-// The test's own configuration folder, named to GLib before anything of GLib's reads it: GLib
-// keeps the first answer for the life of the process.
-QTemporaryDir *configHome = nullptr;
-
-void writeFile(const QString &path, const QByteArray &text) {
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    QCOMPARE(file.write(text), text.size());
-}
-
-// Writes GNOME's key as `gsettings set` would with the keyfile backend, or leaves the file empty:
-// the backend does not notice a removed file, and keeps what it read last.
+// Writes GNOME's key as `gsettings set` would with the keyfile backend; null sets nothing.
 void setGnomeKey(const QByteArray &value) {
-    const QString keyfile = configHome->path() + QStringLiteral("/glib-2.0/settings/keyfile");
-    writeFile(keyfile,
-              value.isNull() ? QByteArray("") : "[org/gnome/desktop/interface]\nenable-animations=" + value + "\n");
+    testing::DesktopConfigHome::current().setGSettingsKeyfile(
+        value.isNull() ? QByteArray("") : "[org/gnome/desktop/interface]\nenable-animations=" + value + "\n");
 }
 
-void setKdeglobals(const QByteArray &text) {
-    const QString path = configHome->path() + QStringLiteral("/kdeglobals");
-    if (text.isNull())
-        QFile::remove(path);
-    else
-        writeFile(path, text);
-}
+void setKdeglobals(const QByteArray &text) { testing::DesktopConfigHome::current().setKdeglobals(text); }
 
 } // namespace
 
@@ -176,12 +156,7 @@ private slots:
 };
 
 int main(int argc, char **argv) {
-    QTemporaryDir dir;
-    configHome = &dir;
-    qputenv("XDG_CONFIG_HOME", QFile::encodeName(dir.path()));
-    qputenv("GSETTINGS_BACKEND", "keyfile");
-    // No session bus, as on a machine with no desktop: the portal has no say.
-    qunsetenv("DBUS_SESSION_BUS_ADDRESS");
+    testing::DesktopConfigHome configHome;
     QCoreApplication app(argc, argv);
     DesktopMotionSettingTest test;
     return QTest::qExec(&test, argc, argv);

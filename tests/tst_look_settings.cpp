@@ -8,12 +8,10 @@
 #include "screens/enter_button.h"
 #include "screens/home_page.h"
 #include "support/design.h"
+#include "support/desktop_config_home.h"
 #include "toolkit/theme.h"
 
 #include <QApplication>
-#include <QDir>
-#include <QFile>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include <cmath>
@@ -23,15 +21,6 @@ using namespace quillora;
 
 namespace {
 
-QTemporaryDir *configHome = nullptr;
-
-void writeFile(const QString &path, const QByteArray &text) {
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    QCOMPARE(file.write(text), text.size());
-}
-
 // GNOME's keys as `gsettings set` writes them with the keyfile backend; null leaves a key unset.
 void setGnomeKeys(const QByteArray &highContrast, const QByteArray &textScaling) {
     QByteArray text;
@@ -39,16 +28,10 @@ void setGnomeKeys(const QByteArray &highContrast, const QByteArray &textScaling)
         text += "[org/gnome/desktop/a11y/interface]\nhigh-contrast=" + highContrast + "\n";
     if (!textScaling.isNull())
         text += "[org/gnome/desktop/interface]\ntext-scaling-factor=" + textScaling + "\n";
-    writeFile(configHome->path() + QStringLiteral("/glib-2.0/settings/keyfile"), text);
+    testing::DesktopConfigHome::current().setGSettingsKeyfile(text);
 }
 
-void setKdeglobals(const QByteArray &text) {
-    const QString path = configHome->path() + QStringLiteral("/kdeglobals");
-    if (text.isNull())
-        QFile::remove(path);
-    else
-        writeFile(path, text);
-}
+void setKdeglobals(const QByteArray &text) { testing::DesktopConfigHome::current().setKdeglobals(text); }
 
 // GSettings notices a changed keyfile through a file monitor: true once it reads what was written.
 bool gsettingsCaughtUp(const QByteArray &highContrast, const QByteArray &textScaling) {
@@ -162,12 +145,7 @@ private slots:
 };
 
 int main(int argc, char **argv) {
-    QTemporaryDir dir;
-    configHome = &dir;
-    qputenv("XDG_CONFIG_HOME", QFile::encodeName(dir.path()));
-    qputenv("GSETTINGS_BACKEND", "keyfile");
-    // No session bus, as on a machine with no desktop: the portal has no say.
-    qunsetenv("DBUS_SESSION_BUS_ADDRESS");
+    testing::DesktopConfigHome configHome;
     QApplication app(argc, argv);
     LookSettingsTest test;
     return QTest::qExec(&test, argc, argv);
