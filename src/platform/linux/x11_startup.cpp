@@ -7,6 +7,7 @@
 #include <xcb/xcb.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <cstring>
 #include <optional>
@@ -65,6 +66,21 @@ struct Xcb {
 
     xcb_window_t root(xcb_connection_t *connection) const { return rootsIterator(getSetup(connection)).data->root; }
 
+    // A request of the window manager's conventions (EWMH) about window: a client message of
+    // 32-bit values sent to the root window, where the manager listens.
+    void askWindowManager(xcb_connection_t *connection, xcb_window_t window, const char *type,
+                          const std::array<quint32, 5> &data) const {
+        xcb_client_message_event_t event{};
+        event.response_type = XCB_CLIENT_MESSAGE;
+        event.format = 32;
+        event.window = window;
+        event.type = atom(connection, type);
+        std::copy(data.begin(), data.end(), event.data.data32);
+        sendEvent(connection, false, root(connection),
+                  XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
+                  reinterpret_cast<const char *>(&event));
+    }
+
     // The first 32-bit value of a property of window; nothing when it has none.
     std::optional<quint32> cardinal(xcb_connection_t *connection, xcb_window_t window, const char *name,
                                     xcb_atom_t type) const {
@@ -115,18 +131,9 @@ void completeStartup(QWindow *window, const QByteArray &startupId) {
     const xcb_window_t root = xcb->root(connection);
     const auto ours = xcb_window_t(window->winId());
 
-    if (const quint32 time = startupTime(startupId)) {
-        xcb_client_message_event_t event{};
-        event.response_type = XCB_CLIENT_MESSAGE;
-        event.format = 32;
-        event.window = ours;
-        event.type = xcb->atom(connection, "_NET_ACTIVE_WINDOW");
-        event.data.data32[0] = 1; // from an application, not a pager
-        event.data.data32[1] = time;
-        xcb->sendEvent(connection, false, root,
-                       XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
-                       reinterpret_cast<const char *>(&event));
-    }
+    // The source 1: an application, not a pager.
+    if (const quint32 time = startupTime(startupId))
+        xcb->askWindowManager(connection, ours, "_NET_ACTIVE_WINDOW", {1, time, 0, 0, 0});
 
     // The message goes in pieces of 20 bytes, the first of one type and the rest of another, and
     // ends with a null byte.
@@ -153,17 +160,9 @@ void requestAttention(QWindow *window) {
     // Not QWindow::alert, which sends the same request: Qt listens on the root window too, takes
     // its own request for the focus there for the focus given, whatever the window manager makes
     // of it, and withdraws the attention at once.
-    xcb_client_message_event_t event{};
-    event.response_type = XCB_CLIENT_MESSAGE;
-    event.format = 32;
-    event.window = xcb_window_t(window->winId());
-    event.type = xcb->atom(connection, "_NET_WM_STATE");
-    event.data.data32[0] = 1; // add
-    event.data.data32[1] = xcb->atom(connection, "_NET_WM_STATE_DEMANDS_ATTENTION");
-    event.data.data32[3] = 1; // from an application, not a pager
-    xcb->sendEvent(connection, false, xcb->root(connection),
-                   XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
-                   reinterpret_cast<const char *>(&event));
+    // Add that one state; the source 1: an application, not a pager.
+    const xcb_atom_t attention = xcb->atom(connection, "_NET_WM_STATE_DEMANDS_ATTENTION");
+    xcb->askWindowManager(connection, xcb_window_t(window->winId()), "_NET_WM_STATE", {1, attention, 0, 1, 0});
     xcb->flush(connection);
 }
 
