@@ -44,7 +44,7 @@ Q_DECLARE_METATYPE(std::optional<QByteArray>)
 namespace quillora {
 // How QCOMPARE prints a token that differs.
 char *toString(const ActivationToken &token) {
-    return QTest::toString(QByteArray::number(int(token.kind)) + ':' + token.value);
+    return QTest::toString("xdg-activation:" + token.xdgActivation + " startup-id:" + token.startupId);
 }
 } // namespace quillora
 
@@ -115,8 +115,6 @@ private:
     const char *name;
     std::optional<QByteArray> before;
 };
-
-using Kind = ActivationToken::Kind;
 
 // A token as a compositor makes them (sway's are 32 hex digits), and a startup id as a desktop's
 // launcher makes them (host, program, pid, and the time of the click that started it).
@@ -209,29 +207,29 @@ private slots:
     void theStartsTokenIsHandedOver() {
         FakeSingleInstance service(true);
         const ScopedService<SingleInstance> installed(service);
-        const ActivationToken token{Kind::xdgActivation, waylandToken};
+        const ActivationToken token{waylandToken, startupId};
         QVERIFY(claimSingleInstance([] { return nullptr; }, token) == nullptr);
         QCOMPARE(service.handedOver, token);
     }
 
-    // What a start takes for its token: Wayland's before X11's, and nothing that could not be
-    // handed over whole.
+    // What a start takes for its tokens: each that is set, and nothing that could not be handed over
+    // whole.
     void theTokenFromTheEnvironment_data() {
         QTest::addColumn<std::optional<QByteArray>>("xdgActivation");
         QTest::addColumn<std::optional<QByteArray>>("startupId");
         QTest::addColumn<ActivationToken>("expected");
         using Bytes = std::optional<QByteArray>;
         QTest::newRow("none") << Bytes() << Bytes() << ActivationToken{};
-        QTest::newRow("Wayland") << Bytes(waylandToken) << Bytes()
-                                 << ActivationToken{Kind::xdgActivation, waylandToken};
-        QTest::newRow("X11") << Bytes() << Bytes(startupId) << ActivationToken{Kind::startupId, startupId};
-        QTest::newRow("both") << Bytes(waylandToken) << Bytes(startupId)
-                              << ActivationToken{Kind::xdgActivation, waylandToken};
+        QTest::newRow("Wayland") << Bytes(waylandToken) << Bytes() << ActivationToken{waylandToken, {}};
+        QTest::newRow("X11") << Bytes() << Bytes(startupId) << ActivationToken{{}, startupId};
+        QTest::newRow("both") << Bytes(waylandToken) << Bytes(startupId) << ActivationToken{waylandToken, startupId};
+        // As launchers built on GLib start programs on X11.
+        QTest::newRow("both the same startup id")
+            << Bytes(startupId) << Bytes(startupId) << ActivationToken{startupId, startupId};
         QTest::newRow("empty") << Bytes("") << Bytes() << ActivationToken{};
         QTest::newRow("255 bytes") << Bytes(QByteArray(255, 'a')) << Bytes()
-                                   << ActivationToken{Kind::xdgActivation, QByteArray(255, 'a')};
-        QTest::newRow("256 bytes") << Bytes(QByteArray(256, 'a')) << Bytes(startupId)
-                                   << ActivationToken{Kind::startupId, startupId};
+                                   << ActivationToken{QByteArray(255, 'a'), {}};
+        QTest::newRow("256 bytes") << Bytes(QByteArray(256, 'a')) << Bytes(startupId) << ActivationToken{{}, startupId};
         QTest::newRow("a space") << Bytes("ab cd") << Bytes() << ActivationToken{};
         QTest::newRow("a tab") << Bytes("ab\tcd") << Bytes() << ActivationToken{};
         QTest::newRow("not ASCII") << Bytes("ab\xc3\xa9"
@@ -250,15 +248,16 @@ private slots:
 
     // ---- The desktop service's lock and socket, for real ----
 
-    // A later start's token reaches the holder as it was sent, whatever its kind, up to the longest
-    // a token may be.
+    // A later start's tokens reach the holder as they were sent, whatever their kind, both at once,
+    // up to the longest a token may be.
     void aLaterStartHandsOverItsToken_data() {
         QTest::addColumn<ActivationToken>("token");
         QTest::newRow("none") << ActivationToken{};
-        QTest::newRow("Wayland") << ActivationToken{Kind::xdgActivation, waylandToken};
-        QTest::newRow("X11") << ActivationToken{Kind::startupId, startupId};
-        QTest::newRow("255 bytes of every printable kind") << ActivationToken{
-            Kind::xdgActivation, QByteArray("!\"#$%&'()*+,-./09:;<=>?@AZ[\\]^_`az{|}~").repeated(7).left(255)};
+        const QByteArray printable = QByteArray("!\"#$%&'()*+,-./09:;<=>?@AZ[\\]^_`az{|}~").repeated(7).left(255);
+        QTest::newRow("Wayland") << ActivationToken{waylandToken, {}};
+        QTest::newRow("X11") << ActivationToken{{}, startupId};
+        QTest::newRow("both") << ActivationToken{waylandToken, startupId};
+        QTest::newRow("255 bytes of every printable kind, twice") << ActivationToken{printable, printable};
     }
 
     void aLaterStartHandsOverItsToken() {
@@ -380,6 +379,8 @@ private slots:
         QTest::newRow("a token of no known kind") << QByteArray("come-to-front magic abcd\n") << false << true << 0;
         QTest::newRow("a kind without its token") << QByteArray("come-to-front startup-id\n") << false << true << 0;
         QTest::newRow("a token and more") << QByteArray("come-to-front startup-id ab cd\n") << false << true << 0;
+        QTest::newRow("one kind twice") << QByteArray("come-to-front startup-id ab startup-id cd\n") << false << true
+                                        << 0;
         QTest::newRow("hangs up halfway") << QByteArray("come-to") << true << false << 0;
         QTest::newRow("hangs up before the answer") << QByteArray("come-to-front\n") << true << false << 1;
     }

@@ -12,16 +12,11 @@ bool isWellFormedActivationToken(const QByteArray &value) {
 }
 
 ActivationToken activationTokenFromEnvironment() {
-    const std::pair<ActivationToken::Kind, const char *> sources[] = {
-        {ActivationToken::Kind::xdgActivation, "XDG_ACTIVATION_TOKEN"},
-        {ActivationToken::Kind::startupId, "DESKTOP_STARTUP_ID"},
+    const auto wellFormed = [](const char *name) {
+        QByteArray value = qgetenv(name);
+        return isWellFormedActivationToken(value) ? value : QByteArray();
     };
-    for (const auto &[kind, name] : sources) {
-        const QByteArray value = qgetenv(name);
-        if (isWellFormedActivationToken(value))
-            return {kind, value};
-    }
-    return {};
+    return {wellFormed("XDG_ACTIVATION_TOKEN"), wellFormed("DESKTOP_STARTUP_ID")};
 }
 
 } // namespace quillora

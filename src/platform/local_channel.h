@@ -16,8 +16,9 @@ namespace quillora {
 // would load ten more libraries at every start.
 
 // The longest line either end takes, newline included: a peer that sends more without a newline
-// is hung up on. Room for a request that carries an activation token of up to 255 bytes.
-inline constexpr qsizetype localChannelLongestLine = 320;
+// is hung up on. Room for a request that carries both kinds of activation token, up to 255 bytes
+// each.
+inline constexpr qsizetype localChannelLongestLine = 640;
 
 // What the bytes received so far hold, for either end.
 struct ReceivedLine {

@@ -10,6 +10,7 @@
 #include <QSaveFile>
 #include <QThread>
 
+#include <algorithm>
 #include <array>
 #include <optional>
 
@@ -17,40 +18,41 @@ namespace quillora {
 namespace {
 
 // The one request a later start makes, and the holder's answer once its window is in front. A
-// start that came with an activation token adds its kind and the token itself:
-// "come-to-front xdg-activation <token>\n" or "come-to-front startup-id <token>\n".
+// start that came with activation tokens adds each one's kind and the token itself, in any order:
+// "come-to-front xdg-activation <token> startup-id <token>\n".
 constexpr char comeToFrontRequest[] = "come-to-front";
 constexpr char doneAnswer[] = "done\n";
 
-constexpr std::array<std::pair<ActivationToken::Kind, const char *>, 2> tokenKinds{{
-    {ActivationToken::Kind::xdgActivation, "xdg-activation"},
-    {ActivationToken::Kind::startupId, "startup-id"},
+constexpr std::array<std::pair<QByteArray ActivationToken::*, const char *>, 2> tokenKinds{{
+    {&ActivationToken::xdgActivation, "xdg-activation"},
+    {&ActivationToken::startupId, "startup-id"},
 }};
 
 QByteArray requestWith(const ActivationToken &token) {
     QByteArray request(comeToFrontRequest);
-    for (const auto &[kind, name] : tokenKinds)
-        if (kind == token.kind && isWellFormedActivationToken(token.value))
-            request += ' ' + QByteArray(name) + ' ' + token.value;
+    for (const auto &[member, name] : tokenKinds)
+        if (isWellFormedActivationToken(token.*member))
+            request += ' ' + QByteArray(name) + ' ' + token.*member;
     return request + '\n';
 }
 
-// The token a request carries; nothing when the line is not a request, or names an unknown kind
-// or a token that is not well formed (too long, not printable).
+// The tokens a request carries; nothing when the line is not a request, or names an unknown kind,
+// one kind twice, or a token that is not well formed (too long, not printable).
 std::optional<ActivationToken> tokenOf(const QByteArray &line) {
     if (!line.endsWith('\n'))
         return std::nullopt;
     const QList<QByteArray> words = line.chopped(1).split(' ');
-    if (words.front() != comeToFrontRequest)
+    if (words.front() != comeToFrontRequest || words.size() % 2 == 0)
         return std::nullopt;
-    if (words.size() == 1)
-        return ActivationToken{};
-    if (words.size() != 3 || !isWellFormedActivationToken(words[2]))
-        return std::nullopt;
-    for (const auto &[kind, name] : tokenKinds)
-        if (words[1] == name)
-            return ActivationToken{kind, words[2]};
-    return std::nullopt;
+    ActivationToken token;
+    for (qsizetype i = 1; i < words.size(); i += 2) {
+        const auto kind = std::find_if(tokenKinds.begin(), tokenKinds.end(),
+                                       [&](const auto &known) { return words[i] == known.second; });
+        if (kind == tokenKinds.end() || !(token.*kind->first).isEmpty() || !isWellFormedActivationToken(words[i + 1]))
+            return std::nullopt;
+        token.*kind->first = words[i + 1];
+    }
+    return token;
 }
 
 class Holder final : public InstanceClaim {

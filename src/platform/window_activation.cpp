@@ -15,9 +15,9 @@ void activateWindow(QWindow *window, const ActivationToken &token) {
     const QString platform = QGuiApplication::platformName();
     if (platform.startsWith(QLatin1String("wayland"))) {
         constexpr char variable[] = "XDG_ACTIVATION_TOKEN";
-        const bool withToken = token.kind == ActivationToken::Kind::xdgActivation;
+        const bool withToken = !token.xdgActivation.isEmpty();
         if (withToken)
-            qputenv(variable, token.value);
+            qputenv(variable, token.xdgActivation);
         window->requestActivate();
         // A token is good for one activation; one left behind would go to the next request, or
         // to a program this process starts.
@@ -29,8 +29,8 @@ void activateWindow(QWindow *window, const ActivationToken &token) {
 #ifndef Q_OS_WIN
     if (platform != QLatin1String("xcb"))
         return;
-    if (token.kind == ActivationToken::Kind::startupId)
-        x11::completeStartup(window, token.value);
+    if (!token.startupId.isEmpty())
+        x11::completeStartup(window, token.startupId);
     else
         x11::requestAttention(window);
 #endif

@@ -6,7 +6,9 @@
 #     second start hands the id over, and the running launcher asks for the focus stamped with the
 #     time in that id (its "_TIME" part), which lets a manager that prevents focus stealing grant
 #     it, and completes that start ("remove" on the root window); it asks for no attention;
-#  2. started with no id, it hands over, and the running launcher, whose request for the focus a
+#  2. started with both DESKTOP_STARTUP_ID and XDG_ACTIVATION_TOKEN set to one startup id, as
+#     launchers built on GLib start programs, the same as 1: on X11 the startup id is the one used;
+#  3. started with no id, it hands over, and the running launcher, whose request for the focus a
 #     manager may refuse, also asks for attention (_NET_WM_STATE_DEMANDS_ATTENTION), which a panel
 #     shows on the window's entry, and does not withdraw it: by the time a later start is
 #     completed, no request to remove it has come.
@@ -67,17 +69,31 @@ wait_request() {
 
 attention="state add $window _NET_WM_STATE_DEMANDS_ATTENTION"
 
-# --- 1. with a startup id ---
-startup_id="x11_activation-$$-dock-quillora-0_TIME4242"
-second_start startup-id DESKTOP_STARTUP_ID="$startup_id"
-wait_request "active $window 1 4242"
-wait_request "startup remove: ID=\"$startup_id\""
-# Sent on the one connection in this order, so nothing after the remove message can be missed.
-! tail -n +"$((seen + 1))" "$requests" | grep -qxF "$attention" ||
-    e2e_fail "with a startup id the launcher asked for attention too"
-echo "with a startup id: the focus asked for at its time (4242), the start completed, no attention"
+# with_startup_id NAME TIME [VARIABLE...]: a start with a startup id stamped TIME in each VARIABLE
+# (default DESKTOP_STARTUP_ID): the focus asked for at that time, the start completed, and no
+# attention asked for.
+with_startup_id() {
+    local name=$1 time=$2 id variable
+    shift 2
+    id="x11_activation-$$-$name-quillora-0_TIME$time"
+    local assignments=()
+    for variable in "${@:-DESKTOP_STARTUP_ID}"; do assignments+=("$variable=$id"); done
+    second_start "$name" "${assignments[@]}"
+    wait_request "active $window 1 $time"
+    wait_request "startup remove: ID=\"$id\""
+    # Sent on the one connection in this order, so nothing after the remove message can be missed.
+    ! tail -n +"$((seen + 1))" "$requests" | grep -qxF "$attention" ||
+        e2e_fail "$name: with a startup id the launcher asked for attention too"
+    echo "$name: the focus asked for at its time ($time), the start completed, no attention"
+}
 
-# --- 2. with no id ---
+# --- 1. with a startup id ---
+with_startup_id startup-id 4242
+
+# --- 2. with both variables set to the startup id ---
+with_startup_id both-variables 4444 DESKTOP_STARTUP_ID XDG_ACTIVATION_TOKEN
+
+# --- 3. with no id ---
 second_start without-id
 wait_request "$attention"
 # Whatever the launcher sent after it comes before the next start's remove message.
