@@ -19,6 +19,16 @@ set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 entry=com.quillora.Launcher
 
+# Without its tools the run cannot happen: reported skipped (77), with the reason.
+skip() {
+    echo "SKIP: $1 (scripts/setup installs it)"
+    exit 77
+}
+for tool in sway swaymsg grim foot convert; do
+    command -v "$tool" >/dev/null || skip "$tool is not installed"
+done
+[[ -x ${2:-} ]] || skip "the run's xdg-activation client was not built: wayland-scanner, wayland-client or wayland-protocols was missing when the build was configured"
+
 if [[ $(id -u) -eq 0 && -z ${QUILLORA_WAYLAND_AS_USER:-} ]]; then
     user=nobody
     artifacts=${QUILLORA_E2E_ARTIFACTS:-$PWD/e2e-artifacts}
@@ -216,10 +226,16 @@ second_start() {
     [[ $(swaymsg -t get_tree | grep -c "\"app_id\": \"$entry\"") -eq 1 ]] || fail "$name: a second window"
 }
 
+# Without a token the window stays where it is: a compositor grants no focus without one, and the
+# launcher asks for none. The second start's answer comes once the first has asked the compositor
+# for whatever it asks, but what it asks may still be on its way; the next start is answered only
+# after the first's event loop has turned, which sends whatever was queued. So after two starts a
+# request for the focus has reached sway before the window is looked at.
 second_start without-token
+second_start without-token-again
 read_view
-# Qt 6.4 asks for activation only with a token: without one the window stays where it is.
-echo "without a token: focused $focused, urgent $urgent"
+[[ $focused == false ]] || fail "a start without a token took the focus from the terminal"
+echo "without a token: the terminal kept the focus (urgent: $urgent)"
 
 token=$("$token_client" "$entry") || fail "the compositor gave no activation token"
 second_start with-token XDG_ACTIVATION_TOKEN="$token"
