@@ -1,6 +1,7 @@
 // The Linux desktop's contrast theme and text size, read for real: GNOME's keys through GSettings
-// (its keyfile backend, in a configuration folder of the test's own) and KDE's colour scheme in
-// kdeglobals there too, with no portal (no session bus); then the theme start-up applies with them.
+// (its keyfile backend, in a configuration folder of the test's own), KDE's colour scheme in
+// kdeglobals there too, and a stand-in desktop portal on a session bus of the test's own; then the
+// theme start-up applies with them.
 
 #include "app/plugin_registrant.h"
 #include "platform/linux/desktop_settings.h"
@@ -9,6 +10,7 @@
 #include "screens/home_page.h"
 #include "support/design.h"
 #include "support/desktop_config_home.h"
+#include "support/stand_in_portal.h"
 #include "toolkit/theme.h"
 
 #include <QApplication>
@@ -18,8 +20,12 @@
 #include <optional>
 
 using namespace quillora;
+using namespace quillora::testing;
 
 namespace {
+
+const QString a11ySchema = QStringLiteral("org.gnome.desktop.a11y.interface");
+const QString interfaceSchema = QStringLiteral("org.gnome.desktop.interface");
 
 // GNOME's keys as `gsettings set` writes them with the keyfile backend; null leaves a key unset.
 void setGnomeKeys(const QByteArray &highContrast, const QByteArray &textScaling) {
@@ -28,10 +34,10 @@ void setGnomeKeys(const QByteArray &highContrast, const QByteArray &textScaling)
         text += "[org/gnome/desktop/a11y/interface]\nhigh-contrast=" + highContrast + "\n";
     if (!textScaling.isNull())
         text += "[org/gnome/desktop/interface]\ntext-scaling-factor=" + textScaling + "\n";
-    testing::DesktopConfigHome::current().setGSettingsKeyfile(text);
+    DesktopConfigHome::current().setGSettingsKeyfile(text);
 }
 
-void setKdeglobals(const QByteArray &text) { testing::DesktopConfigHome::current().setKdeglobals(text); }
+void setKdeglobals(const QByteArray &text) { DesktopConfigHome::current().setKdeglobals(text); }
 
 // GSettings notices a changed keyfile through a file monitor: true once it reads what was written.
 bool gsettingsCaughtUp(const QByteArray &highContrast, const QByteArray &textScaling) {
@@ -44,12 +50,23 @@ bool gsettingsCaughtUp(const QByteArray &highContrast, const QByteArray &textSca
 } // namespace
 
 Q_DECLARE_METATYPE(std::optional<bool>)
+Q_DECLARE_METATYPE(std::optional<QVariant>)
+Q_DECLARE_METATYPE(DesktopLook)
+
+namespace quillora {
+// How QCOMPARE prints a look that differs.
+char *toString(const DesktopLook &look) {
+    return QTest::toString(QStringLiteral("contrast %1, text %2").arg(look.highContrast).arg(look.textScale));
+}
+} // namespace quillora
 
 class LookSettingsTest : public QObject {
     Q_OBJECT
 
 private slots:
     void cleanup() {
+        portal.clear();
+        portal.setAnswers(StandInPortal::Answers::AtOnce);
         setGnomeKeys({}, {});
         setKdeglobals({});
         QTRY_VERIFY(gsettingsCaughtUp({}, {}));
@@ -57,7 +74,8 @@ private slots:
     }
 
     // What the desktop says, read through the registration that start-up runs and on the worker
-    // that start-up reads it on, and the theme and look that start-up then applies.
+    // that start-up reads it on, and the theme and look that start-up then applies. The portal is
+    // there but has neither key, as where it serves no GNOME settings.
     void readsTheDesktop_data() {
         QTest::addColumn<QByteArray>("highContrast"); // GNOME's key; null: not set
         QTest::addColumn<QByteArray>("textScaling");  // GNOME's key; null: not set
@@ -116,6 +134,60 @@ private slots:
         QCOMPARE(page.enterButton()->font().pixelSize(), int(std::lround(design::button::labelSize * textScale)));
     }
 
+    // The portal's copies of GNOME's keys beside the other sources: the portal's text size comes
+    // first; a contrast theme is on when any source says so.
+    void thePortalBesideTheOtherSources_data() {
+        QTest::addColumn<std::optional<QVariant>>("portalContrast");
+        QTest::addColumn<std::optional<QVariant>>("portalTextScale");
+        QTest::addColumn<QByteArray>("textScaling"); // GNOME's key through GSettings; null: not set
+        QTest::addColumn<QByteArray>("kde");         // kdeglobals; null: none
+        QTest::addColumn<DesktopLook>("expected");
+        using Value = std::optional<QVariant>;
+        QTest::newRow("the portal alone")
+            << Value(true) << Value(1.5) << QByteArray() << QByteArray() << DesktopLook{true, 1.5};
+        QTest::newRow("the portal's text size before GSettings'")
+            << Value(false) << Value(1.25) << QByteArray("2.0") << QByteArray() << DesktopLook{false, 1.25};
+        QTest::newRow("no text size from the portal: GSettings'")
+            << Value() << Value() << QByteArray("2.0") << QByteArray() << DesktopLook{false, 2.0};
+        QTest::newRow("the portal's contrast off does not hide KDE's contrast scheme")
+            << Value(false) << Value(1.0) << QByteArray() << QByteArray("[General]\nColorScheme=BreezeHighContrast\n")
+            << DesktopLook{true, 1.0};
+    }
+
+    void thePortalBesideTheOtherSources() {
+        QFETCH(std::optional<QVariant>, portalContrast);
+        QFETCH(std::optional<QVariant>, portalTextScale);
+        QFETCH(QByteArray, textScaling);
+        QFETCH(QByteArray, kde);
+        QFETCH(DesktopLook, expected);
+        portal.set(a11ySchema, QStringLiteral("high-contrast"), portalContrast);
+        portal.set(interfaceSchema, QStringLiteral("text-scaling-factor"), portalTextScale);
+        setGnomeKeys({}, textScaling);
+        setKdeglobals(kde);
+        QTRY_VERIFY(gsettingsCaughtUp({}, textScaling));
+        const int readsBefore = portal.reads();
+        QCOMPARE(makeDesktopLookSettings()->read(), expected);
+        QCOMPARE(portal.reads(), readsBefore + 2);
+    }
+
+    // Both keys are asked before either answer is waited for, so a portal that is slow or never
+    // answers holds the theme for one limit, not one per key. This portal answers only once both
+    // are asked: a reader that waits for the first before it asks the second loses it to its limit.
+    void thePortalIsAskedForBothKeysAtOnce() {
+        portal.set(a11ySchema, QStringLiteral("high-contrast"), QVariant(true));
+        portal.set(interfaceSchema, QStringLiteral("text-scaling-factor"), QVariant(1.5));
+        portal.setAnswers(StandInPortal::Answers::OnceAllAsked, 2);
+        QCOMPARE(makeDesktopLookSettings()->read(), (DesktopLook{true, 1.5}));
+    }
+
+    // A portal that never answers: the other sources speak once the limit has passed.
+    void aSilentPortalLeavesItToTheOtherSources() {
+        portal.setAnswers(StandInPortal::Answers::Never);
+        setGnomeKeys("true", "1.5");
+        QTRY_VERIFY(gsettingsCaughtUp("true", "1.5"));
+        QCOMPARE(makeDesktopLookSettings()->read(), (DesktopLook{true, 1.5}));
+    }
+
     // No registered settings: the design's look.
     void noSettingsTheDesign() {
         ScopedService<LookSettings> none;
@@ -142,11 +214,17 @@ private slots:
         QFETCH(std::optional<bool>, highContrast);
         QCOMPARE(detail::kdeHighContrast(text), highContrast);
     }
+
+private:
+    StandInPortal portal;
 };
 
 int main(int argc, char **argv) {
-    testing::DesktopConfigHome configHome;
+    DesktopConfigHome configHome;
     QApplication app(argc, argv);
+    const SessionBus bus;
+    if (!bus.isRunning())
+        qFatal("no session bus of the test's own (dbus-daemon)");
     LookSettingsTest test;
     return QTest::qExec(&test, argc, argv);
 }

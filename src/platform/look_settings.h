@@ -52,10 +52,12 @@ private:
 
 // The desktop implementation. On Windows, SPI_GETHIGHCONTRAST (HCF_HIGHCONTRASTON) and "Make text
 // bigger" (TextScaleFactor under HKCU\SOFTWARE\Microsoft\Accessibility, 100 to 225). On Linux, the
-// desktop portal's copies of GNOME's org.gnome.desktop.a11y.interface high-contrast and
-// org.gnome.desktop.interface text-scaling-factor when a portal answers on the session bus; else
-// the same keys through GSettings; and KDE's colour scheme (kdeglobals) when it is a high-contrast
-// one.
+// text size is the desktop portal's copy of GNOME's org.gnome.desktop.interface
+// text-scaling-factor when a portal answers on the session bus, else the same key through
+// GSettings; a contrast theme is on when any source says so: the portal's copy of GNOME's
+// org.gnome.desktop.a11y.interface high-contrast, that key through GSettings, or KDE's colour
+// scheme (kdeglobals) when it is a high-contrast one. Both portal keys are asked at once, under
+// one limit.
 std::unique_ptr<LookSettings> makeDesktopLookSettings();
 
 } // namespace quillora

@@ -14,10 +14,17 @@
 
 namespace quillora::detail {
 
-// A value of the desktop portal's Settings interface (its Read method) on the session bus. Asked
-// only when DBUS_SESSION_BUS_ADDRESS names a bus, without starting a portal that is not running,
-// and waiting at most timeout for the answer.
-std::optional<QVariant> portalSetting(const char *group, const char *key, std::chrono::milliseconds timeout);
+// One key of the desktop portal's Settings interface: its namespace (a GSettings schema's name for
+// GNOME's keys) and the key.
+struct PortalKey {
+    const char *group;
+    const char *key;
+};
+// The values of the desktop portal's Settings interface (its Read method) on the session bus, in
+// the order of keys; nothing for a key the portal does not answer. Asked only when
+// DBUS_SESSION_BUS_ADDRESS names a bus, without starting a portal that is not running. Every key is
+// asked at once and all answers are waited for together, at most timeout in all.
+QList<std::optional<QVariant>> portalSettings(const QList<PortalKey> &keys, std::chrono::milliseconds timeout);
 // A GSettings key of a type known beforehand, when its schema and the key are installed.
 std::optional<bool> gsettingsBool(const char *schema, const char *key);
 std::optional<double> gsettingsDouble(const char *schema, const char *key);

@@ -18,38 +18,36 @@ std::optional<bool> kdeHighContrast(const QByteArray &kdeglobals) {
 
 namespace {
 
-// A portal answers in a few milliseconds; one that takes longer must not hold the first frame.
+// A portal answers in a few milliseconds; one that takes longer must not hold the first frame. Both
+// keys are asked at once, so this is the longest the portal can hold the theme in all.
 constexpr std::chrono::milliseconds portalTimeout{250};
 constexpr auto a11ySchema = "org.gnome.desktop.a11y.interface";
 constexpr auto interfaceSchema = "org.gnome.desktop.interface";
 
-std::optional<bool> highContrast() {
-    if (const std::optional<QVariant> portal = detail::portalSetting(a11ySchema, "high-contrast", portalTimeout);
-        portal && portal->userType() == QMetaType::Bool)
-        return portal->toBool();
-    if (detail::gsettingsBool(a11ySchema, "high-contrast") == true)
-        return true;
-    QFile kdeglobals(detail::kdeglobalsPath());
-    if (kdeglobals.open(QIODevice::ReadOnly))
-        return detail::kdeHighContrast(kdeglobals.readAll());
-    return std::nullopt;
-}
-
-std::optional<double> textScale() {
-    if (const std::optional<QVariant> portal =
-            detail::portalSetting(interfaceSchema, "text-scaling-factor", portalTimeout);
-        portal && portal->userType() == QMetaType::Double)
-        return portal->toDouble();
-    return detail::gsettingsDouble(interfaceSchema, "text-scaling-factor");
-}
-
 class LinuxLookSettings final : public LookSettings {
 public:
     DesktopLook read() const override {
+        const QList<std::optional<QVariant>> portal = detail::portalSettings(
+            {{a11ySchema, "high-contrast"}, {interfaceSchema, "text-scaling-factor"}}, portalTimeout);
         DesktopLook look;
-        look.highContrast = highContrast().value_or(false);
-        look.textScale = textScale().value_or(1.0);
+        look.highContrast = highContrast(portal[0]);
+        if (const std::optional<QVariant> &factor = portal[1]; factor && factor->userType() == QMetaType::Double)
+            look.textScale = factor->toDouble();
+        else
+            look.textScale = detail::gsettingsDouble(interfaceSchema, "text-scaling-factor").value_or(1.0);
         return look;
+    }
+
+private:
+    // On when any source says so: the portal speaks for GNOME's key alone, and a desktop may have
+    // KDE's contrast scheme on while GNOME's key is off.
+    static bool highContrast(const std::optional<QVariant> &portal) {
+        if (portal && portal->userType() == QMetaType::Bool && portal->toBool())
+            return true;
+        if (detail::gsettingsBool(a11ySchema, "high-contrast") == true)
+            return true;
+        QFile kdeglobals(detail::kdeglobalsPath());
+        return kdeglobals.open(QIODevice::ReadOnly) && detail::kdeHighContrast(kdeglobals.readAll()) == true;
     }
 };
 
