@@ -85,6 +85,29 @@ QRect geometryInWindow(const QWidget *widget, const QWidget *window) {
     return QRect(widget->mapTo(window, QPoint()), widget->size());
 }
 
+bool near(QColor a, QColor b) {
+    return std::abs(a.red() - b.red()) <= 3 && std::abs(a.green() - b.green()) <= 3 &&
+           std::abs(a.blue() - b.blue()) <= 3;
+}
+
+// Text as people see it on a background: the background where the text is not (at beside), ink
+// of the text's own colour across band (the text's middle rows), and the two apart. Empty when
+// it holds; else what was seen.
+QString textStandsOut(const QImage &grab, QPoint beside, QRect band, QColor background, QColor text) {
+    if (!near(grab.pixelColor(beside), background))
+        return QStringLiteral("beside the text %1, not %2").arg(grab.pixelColor(beside).name(), background.name());
+    int ink = 0;
+    for (int y = band.top(); y <= band.bottom(); ++y)
+        for (int x = band.left(); x <= band.right(); ++x)
+            ink += near(grab.pixelColor(x, y), text);
+    // A word's strokes across a few rows: tens of pixels at the least.
+    if (ink < 20)
+        return QStringLiteral("%1 pixels of %2 in the text's rows").arg(ink).arg(text.name());
+    if (contrast(text, background) < 3.0)
+        return QStringLiteral("%1 on %2").arg(text.name(), background.name());
+    return {};
+}
+
 // The application's shell at a size, past its splash, with time and the opener under the test.
 struct ReadyShell : HomeScreenFixture {
     explicit ReadyShell(QSize size) : HomeScreenFixture({.window = Window::Shell, .size = size}) {
@@ -156,12 +179,32 @@ private slots:
         // No shadow under the bar: the row below it is the window's colour.
         QCOMPARE(grab.pixelColor(400, design::topBar::height + 2), palette.color(QPalette::Window));
         if (ready) {
-            // The message's text and the button's label are in the theme's text colours.
+            // The message's text and the button's label are in the theme's text colours, on the
+            // colours those go with.
             const MessageBar *bar = shell->messages()->bar();
             QVERIFY(bar->isVisible());
-            QCOMPARE(
-                grab.pixelColor(geometryInWindow(bar, window).center().x(), geometryInWindow(bar, window).bottom()),
-                palette.color(QPalette::Window));
+            const QRect message = geometryInWindow(bar, window);
+            QCOMPARE(grab.pixelColor(message.center().x(), message.bottom()), palette.color(QPalette::Window));
+            const int textLeft = message.left() + design::message::sidePadding;
+            const QString messageText = textStandsOut(
+                grab, QPoint(textLeft - 4, message.center().y()),
+                QRect(textLeft, message.center().y() - 3,
+                      QFontMetrics(bar->font()).horizontalAdvance(QString::fromLatin1(design::failureMessage)), 7),
+                palette.color(QPalette::Window), palette.color(QPalette::WindowText));
+            QVERIFY2(messageText.isEmpty(), qPrintable(QStringLiteral("the message: ") + messageText));
+
+            const auto *button = qobject_cast<const EnterButton *>(shell->enterButton());
+            const QRect fill(button->mapTo(window, button->fillRect().topLeft()), button->fillRect().size());
+            const QPoint besideLabel(fill.left() + design::button::paddingX - 4, fill.center().y());
+            // At rest the theme's button colours; hovered, focused or pressed its highlight's.
+            const bool highlighted = near(grab.pixelColor(besideLabel), palette.color(QPalette::Highlight));
+            const QString label =
+                textStandsOut(grab, besideLabel,
+                              QRect(fill.left() + design::button::paddingX, fill.center().y() - 4,
+                                    fill.width() - 2 * design::button::paddingX, 9),
+                              palette.color(highlighted ? QPalette::Highlight : QPalette::Button),
+                              palette.color(highlighted ? QPalette::HighlightedText : QPalette::ButtonText));
+            QVERIFY2(label.isEmpty(), qPrintable(QStringLiteral("the label: ") + label));
         }
     }
 
