@@ -3,9 +3,8 @@
 #  1. the same user in another login session (another XDG_SESSION_ID) gets a launcher of its own;
 #  2. a second start in the first session hands over and exits 0 at once: no window of its own,
 #     no sound (the first's copy of the sound is not written anew, which every play request
-#     does first), not a line on its console; the first's window comes in front of the other's;
-#     one started with a startup id (DESKTOP_STARTUP_ID) hands it over, and the first completes
-#     that start (its "remove" message reaches the root window);
+#     does first), not a line on its console; the first's window comes in front of the other's
+#     (what a start with a startup id asks of the window manager: x11_activation.sh);
 #  3. the first killed with SIGKILL leaves its lock and socket behind: the next start shows its
 #     window and plays, and a start after that hands over to it;
 #  4. another user at the same time, on the same display, gets a launcher of their own (root only,
@@ -126,24 +125,6 @@ wait_above "$window" "$other_window" "the first launcher's window did not come t
 kill -0 "$first" 2>/dev/null || e2e_fail "the first launcher ended"
 echo "a second start handed over: no window or sound of its own, the first in front"
 
-# Started with a startup id, as a desktop's menu starts a program on X11, a second start hands the
-# id over and the first completes that start: its "remove" message reaches the root window, where
-# the desktop's task bar listens (the listener runs on Debian's Python, which has python3-xlib).
-/usr/bin/python3 "$here/startup_messages.py" >"$work/startup-messages" 2>&1 &
-pids+=("$!")
-deadline=$((SECONDS + 30))
-until grep -qx listening "$work/startup-messages"; do
-    ((SECONDS < deadline)) || e2e_fail "no listener for startup messages: $(cat "$work/startup-messages")"
-    sleep 0.05
-done
-startup_id="one_instance-$$-menu-quillora-0_TIME4242"
-DESKTOP_STARTUP_ID=$startup_id later_start startup-id 2
-deadline=$((SECONDS + 10))
-until grep -qxF "remove: ID=\"$startup_id\"" "$work/startup-messages"; do
-    ((SECONDS < deadline)) || e2e_fail "the start with a startup id was not completed: $(cat "$work/startup-messages")"
-    sleep 0.05
-done
-echo "a second start with a startup id handed it over, and the first completed that start"
 code=0
 close_and_wait "$other_window" "$other_session" || code=$?
 [[ $code -eq 0 ]] || e2e_fail "another session's launcher: exit code $code"

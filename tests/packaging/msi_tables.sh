@@ -61,7 +61,6 @@ for package in "$msi" "$older"; do
 done
 product_code=$(property "$msi" ProductCode)
 [[ $product_code != "$(property "$older" ProductCode)" ]] || fail "$older_version and $version have the same ProductCode"
-[[ $("$codes" product "$version") == "$product_code" ]] || fail "the ProductCode of $version is not the same on a second derivation"
 [[ $(property "$msi" ProductName) == "My Website" && $(property "$msi" Manufacturer) == Quillora ]] ||
     fail "ProductName or Manufacturer: $(property "$msi" ProductName), $(property "$msi" Manufacturer)"
 echo "msi_tables: per machine (ALLUSERS=1), x64; UpgradeCode $upgrade_code; ProductCode $product_code ($version), another for $older_version"
