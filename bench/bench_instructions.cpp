@@ -2,8 +2,9 @@
 // first painted frame, counted by valgrind's callgrind, against the bare window (bare_first_frame)
 // and against the bare window with one line of text in the title's font (bare_title_frame).
 // Instruction counts hardly move from run to run and do not depend on how busy the machine is, so
-// one run per side and figure is enough. Goals, against the bare window: the UI thread at most
-// 1.3 times its count, the whole process at most 2.0 times.
+// one run per side and figure is enough. Goals: the UI thread at most 1.3 times the bare window's
+// count; the whole process at most 1.1 times the bare window with text's, which pays for the font
+// database the title needs as the launcher does.
 //
 // Then the whole process from exec to the sound playing, against the bare window that plays the
 // same sound with Qt Multimedia as soon as it starts (bare_splash).
@@ -129,14 +130,15 @@ int main(int argc, char **argv) {
         }
         const double app = *figure[0];
         const double bare = *figure[base];
-        printRow({name, text, number(app, 1), number(bare, 1), ratio(app, bare),
-                  goal > 0 ? QStringLiteral("ratio ≤ %1").arg(number(goal, 1)) : QString(),
-                  goal > 0 ? verdict(app <= goal * bare) : QString()});
+        printRow(
+            {name, text, number(app, 1), number(bare, 1), ratio(app, bare),
+             goal > 0 ? QStringLiteral("ratio ≤ %1 against the %2").arg(number(goal, 1), sides[base].name) : QString(),
+             goal > 0 ? verdict(app <= goal * bare) : QString()});
     };
     row(uiThread, 1, QStringLiteral("instructions exec → first frame, UI thread, millions (callgrind)"), 1.3);
-    row(process, 1, QStringLiteral("instructions exec → first frame, whole process, millions (callgrind)"), 2.0);
+    row(process, 1, QStringLiteral("instructions exec → first frame, whole process, millions (callgrind)"), 0);
     row(uiThread, 2, QStringLiteral("the same, UI thread, against the bare window with one line of text"), 0);
-    row(process, 2, QStringLiteral("the same, whole process, against the bare window with one line of text"), 0);
+    row(process, 2, QStringLiteral("the same, whole process, against the bare window with one line of text"), 1.1);
 
     // GStreamer plays on threads of its own: only the whole process's count means anything here.
     const Side sound[] = {
