@@ -6,6 +6,8 @@
 #   - the major upgrade: an Upgrade row that removes older versions (not this one) and one that only
 #     detects newer ones, which a launch condition refuses with its sentence;
 #     RemoveExistingProducts scheduled;
+#   - launch conditions refuse, each with its sentence, the setup program's installation for all
+#     users and the running account's own per-user one;
 #   - "Apps & features": the icon, no Modify, the install location set once folders are resolved;
 #   - the Start-menu shortcut: "My Website", not advertised, to quillora.exe, in bin\;
 #   - its files are the staged tree's, byte for byte;
@@ -86,6 +88,8 @@ table "$msi" LaunchCondition | grep -q $'^NOT WIX_DOWNGRADE_DETECTED\tA newer ve
     fail "no launch condition refuses a downgrade with its sentence"
 table "$msi" LaunchCondition | grep -q $'^Installed OR NOT QUILLORA_SETUP_EXE_INSTALLED\tMy Website is already installed on this computer by its setup program' ||
     fail "no launch condition refuses the setup program's installation"
+table "$msi" LaunchCondition | grep -q $'^Installed OR NOT QUILLORA_SETUP_EXE_USER_INSTALLED\tMy Website is already installed for your account by its setup program' ||
+    fail "no launch condition refuses the setup program's per-user installation"
 table "$msi" InstallExecuteSequence | grep -q $'^RemoveExistingProducts\t' || fail "RemoveExistingProducts is not scheduled"
 echo "msi_tables: major upgrade: older versions removed, newer ones detected and refused by a launch condition"
 
