@@ -59,10 +59,8 @@ if(WIN32)
     set(CPACK_PACKAGE_INSTALL_DIRECTORY Quillora)
     # One fixed key, without the version, so an upgrade finds and replaces the installed version.
     set(CPACK_PACKAGE_INSTALL_REGISTRY_KEY Quillora)
-    # An upgrade removes the installed version, once its launcher is closed, from the install
-    # section (replace_installed.nsh) instead of CPack's start-up check, which would run the old
-    # uninstaller with the launcher still running.
-    set(CPACK_NSIS_ENABLE_UNINSTALL_BEFORE_INSTALL OFF)
+    # Before anything is copied, once a running launcher is closed: the checks that refuse, then
+    # the removal of the installed version (replace_installed.nsh).
     set(CPACK_NSIS_EXTRA_PREINSTALL_COMMANDS [[
   SetOutPath "$TEMP"
   Call QuilloraRefuseOverMsi
@@ -85,8 +83,6 @@ if(WIN32)
     set(CPACK_NSIS_MUI_ICON ${CMAKE_CURRENT_SOURCE_DIR}/assets/quillora.ico)
     set(CPACK_NSIS_MUI_UNIICON ${CMAKE_CURRENT_SOURCE_DIR}/assets/quillora.ico)
     set(CPACK_NSIS_MANIFEST_DPI_AWARE ON)
-    set(CPACK_NSIS_IGNORE_LICENSE_PAGE ON)
-    set(CPACK_NSIS_MODIFY_PATH OFF)
 
     # The installer also records its folder under Software\Quillora\Quillora in its scope's hive
     # (HKCU or HKLM); the uninstaller removes that key and the vendor key above it, the vendor key
