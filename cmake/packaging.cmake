@@ -39,15 +39,12 @@ if(WIN32)
     # A 64-bit installer: it sees the 64-bit Program Files and the 64-bit registry, where a 64-bit
     # program belongs, and needs no 32-bit subsystem to run.
     set(CPACK_NSIS_DEFINES "  Target amd64-unicode")
-    # Waiting for a running launcher, and replacing the installed version (packaging/windows/).
-    # Not over the launcher's MSI package, either (msi_installed.nsh).
-    string(APPEND CPACK_NSIS_DEFINES "
-  !define QUILLORA_REGISTRY_KEY Quillora
-  !define QUILLORA_DISPLAY_NAME \"My Website\"
-  !define QUILLORA_PUBLISHER \"${QUILLORA_COMPANY}\"
-  !include \"${CMAKE_CURRENT_SOURCE_DIR}/packaging/windows/launcher_in_use.nsh\"
-  !include \"${CMAKE_CURRENT_SOURCE_DIR}/packaging/windows/replace_installed.nsh\"
-  !include \"${CMAKE_CURRENT_SOURCE_DIR}/packaging/windows/msi_installed.nsh\"")
+    # The setup program's script is our own (packaging/windows/nsis/NSIS.template.in): it installs
+    # for the current user by default, for all users with /AllUsers. It includes the launcher's
+    # steps from packaging/windows/: waiting for a running launcher, the install scope, replacing
+    # the installed version, and not going over the launcher's MSI package.
+    list(PREPEND CMAKE_MODULE_PATH ${CMAKE_CURRENT_SOURCE_DIR}/packaging/windows/nsis)
+    set(CPACK_QUILLORA_NSIS_DIR ${CMAKE_CURRENT_SOURCE_DIR}/packaging/windows)
     # What cpack itself reads when it runs: the setup program's version information and name, and
     # signing when a certificate is named then (packaging/windows/cpack_project.cmake).
     set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_CURRENT_SOURCE_DIR}/packaging/windows/cpack_project.cmake)
@@ -56,20 +53,18 @@ if(WIN32)
     set(CPACK_QUILLORA_SIGN_SCRIPT ${CMAKE_CURRENT_SOURCE_DIR}/packaging/windows/sign.sh)
     set(CPACK_QUILLORA_SIGN_STAGED ${CMAKE_CURRENT_SOURCE_DIR}/packaging/windows/sign_staged.cmake)
 
-    # Per machine: C:\Program Files\Quillora, writable by administrators only, so no user can
-    # replace the executable or a DLL that every user of the machine starts. The installer asks
-    # for elevation and puts the shortcut in the all-users Start menu.
-    set(CPACK_NSIS_INSTALL_ROOT "$PROGRAMFILES64")
+    # Installed for all users: C:\Program Files\Quillora, writable by administrators only, so no
+    # user can replace the executable or a DLL that every user of the machine starts. For the
+    # current user: %LOCALAPPDATA%\Programs\Quillora (packaging/windows/install_scope.nsh).
     set(CPACK_PACKAGE_INSTALL_DIRECTORY Quillora)
     # One fixed key, without the version, so an upgrade finds and replaces the installed version.
     set(CPACK_PACKAGE_INSTALL_REGISTRY_KEY Quillora)
-    # An upgrade removes the installed version, once its launcher is closed, from the install
-    # section (replace_installed.nsh) instead of CPack's start-up check, which would run the old
-    # uninstaller with the launcher still running.
-    set(CPACK_NSIS_ENABLE_UNINSTALL_BEFORE_INSTALL OFF)
+    # Before anything is copied, once a running launcher is closed: the checks that refuse, then
+    # the removal of the installed version (replace_installed.nsh).
     set(CPACK_NSIS_EXTRA_PREINSTALL_COMMANDS [[
   SetOutPath "$TEMP"
   Call QuilloraRefuseOverMsi
+  Call QuilloraRefuseUnderAllUsers
   Call QuilloraRemoveInstalled
   Push "$INSTDIR\bin\quillora.exe"
   Call QuilloraWaitForLauncher
@@ -88,12 +83,10 @@ if(WIN32)
     set(CPACK_NSIS_MUI_ICON ${CMAKE_CURRENT_SOURCE_DIR}/assets/quillora.ico)
     set(CPACK_NSIS_MUI_UNIICON ${CMAKE_CURRENT_SOURCE_DIR}/assets/quillora.ico)
     set(CPACK_NSIS_MANIFEST_DPI_AWARE ON)
-    set(CPACK_NSIS_IGNORE_LICENSE_PAGE ON)
-    set(CPACK_NSIS_MODIFY_PATH OFF)
 
-    # The installer also records its folder under HKLM\Software\Quillora\Quillora. CPack's
-    # uninstaller removes that key but leaves the vendor key above it: both go here, the vendor
-    # key only when nothing else of the vendor's is in it.
+    # The installer also records its folder under Software\Quillora\Quillora in its scope's hive
+    # (HKCU or HKLM); the uninstaller removes that key and the vendor key above it, the vendor key
+    # only when nothing else of the vendor's is in it.
     # The uninstaller, too, first waits for the launcher to be closed.
     #
     # Deployment tools remove the launcher with QuietUninstallString and wait for that process's
@@ -110,7 +103,7 @@ if(WIN32)
     # and deletes it itself), it stays: a deletion at the next restart would take the new version's
     # uninstaller.
     set(CPACK_NSIS_EXTRA_INSTALL_COMMANDS [[
-  WriteRegStr SHCTX "Software\Microsoft\Windows\CurrentVersion\Uninstall\Quillora" "QuietUninstallString" '"$INSTDIR\Uninstall.exe" /S /REMOVEUNINSTALLER _?=$INSTDIR']])
+  WriteRegStr SHCTX "${QUILLORA_UNINSTALL_KEY}" "QuietUninstallString" '"$INSTDIR\Uninstall.exe" /$MultiUser.InstallMode /S /REMOVEUNINSTALLER _?=$INSTDIR']])
     set(CPACK_NSIS_EXTRA_UNINSTALL_COMMANDS [[
   Push "$INSTDIR\bin\quillora.exe"
   Call un.QuilloraWaitForLauncher
@@ -127,8 +120,8 @@ if(WIN32)
       RMDir /REBOOTOK "$INSTDIR"
     ${EndIf}
   ${EndIf}
-  DeleteRegKey SHCTX "Software\Quillora\Quillora"
-  DeleteRegKey /ifempty SHCTX "Software\Quillora"]])
+  DeleteRegKey SHCTX "${QUILLORA_FOLDER_KEY}"
+  DeleteRegKey /ifempty SHCTX "Software\${QUILLORA_PUBLISHER}"]])
 else()
     set(CPACK_GENERATOR DEB)
     set(CPACK_PACKAGING_INSTALL_PREFIX /usr)

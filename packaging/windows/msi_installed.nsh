@@ -3,9 +3,10 @@
 ; deployed and manages, the setup program changes nothing and says so: it neither installs a
 ; second copy beside it nor removes it. Needs LogicLib.nsh (launcher_in_use.nsh includes it).
 
-; The exit code when the MSI's installation is there: Windows Installer's ERROR_PRODUCT_VERSION,
-; "another version of this product is already installed", which deployment tools know.
-!define QUILLORA_EXIT_MSI_INSTALLED 1638
+; The exit code when an installation for all users is there, the MSI's or (for a per-user install)
+; the setup program's own (install_scope.nsh): Windows Installer's ERROR_PRODUCT_VERSION, "another
+; version of this product is already installed", which deployment tools know.
+!define QUILLORA_EXIT_INSTALLED_FOR_ALL_USERS 1638
 
 ; Run from the install section before anything is changed. The MSI's entry under the Uninstall key
 ; is named by its ProductCode, which changes with each version, and carries WindowsInstaller = 1;
@@ -36,7 +37,7 @@ Function QuilloraRefuseOverMsi
     ReadRegStr $2 HKLM "Software\Microsoft\Windows\CurrentVersion\Uninstall\$1" "DisplayVersion"
     DetailPrint "My Website $2 is installed from its MSI package, ProductCode $1; nothing was changed."
     MessageBox MB_OK|MB_ICONSTOP "My Website $2 is already installed on this computer from its MSI package (ProductCode $1), so this setup program changed nothing. Uninstall it first (msiexec /x $1), or ask your administrator, who may manage it." /SD IDOK
-    SetErrorLevel ${QUILLORA_EXIT_MSI_INSTALLED}
+    SetErrorLevel ${QUILLORA_EXIT_INSTALLED_FOR_ALL_USERS}
     Quit
   ${Loop}
   Pop $2

@@ -6,14 +6,15 @@
 #   - the major upgrade: an Upgrade row that removes older versions (not this one) and one that only
 #     detects newer ones, which a launch condition refuses with its sentence;
 #     RemoveExistingProducts scheduled;
+#   - launch conditions refuse, each with its sentence, the setup program's installation for all
+#     users and the running account's own per-user one;
 #   - "Apps & features": the icon, no Modify, the install location set once folders are resolved;
 #   - the Start-menu shortcut: "My Website", not advertised, to quillora.exe, in bin\;
 #   - its files are the staged tree's, byte for byte;
 #   - signed: the MSI and every program and DLL in it carry a valid SHA-256 signature made with the
 #     given certificate (signatures.sh);
-#   - the winget manifests: well-formed, schema 1.6, one identifier and version, and the MSI's
-#     ProductCode, UpgradeCode, version and SHA-256, Scope machine, silent switches.
-# Usage: msi_tables.sh CERTIFICATE MSI OLDER_MSI MANIFEST_FOLDER STAGED_TREE
+#   - the winget manifests, with the MSI's codes (winget_manifests.py).
+# Usage: msi_tables.sh CERTIFICATE MSI OLDER_MSI MANIFEST_FOLDER STAGED_TREE SETUP
 set -euo pipefail
 
 certificate=$1
@@ -21,6 +22,7 @@ msi=$(realpath "$2")
 older=$(realpath "$3")
 manifests=$4
 tree=$5
+setup=$(realpath "$6")
 here=$(cd "$(dirname "$0")" && pwd)
 codes=$here/../../packaging/windows/msi/codes.py
 work=$(mktemp -d)
@@ -85,6 +87,8 @@ table "$msi" LaunchCondition | grep -q $'^NOT WIX_DOWNGRADE_DETECTED\tA newer ve
     fail "no launch condition refuses a downgrade with its sentence"
 table "$msi" LaunchCondition | grep -q $'^Installed OR NOT QUILLORA_SETUP_EXE_INSTALLED\tMy Website is already installed on this computer by its setup program' ||
     fail "no launch condition refuses the setup program's installation"
+table "$msi" LaunchCondition | grep -q $'^Installed OR NOT QUILLORA_SETUP_EXE_USER_INSTALLED\tMy Website is already installed for your account by its setup program' ||
+    fail "no launch condition refuses the setup program's per-user installation"
 table "$msi" InstallExecuteSequence | grep -q $'^RemoveExistingProducts\t' || fail "RemoveExistingProducts is not scheduled"
 echo "msi_tables: major upgrade: older versions removed, newer ones detected and refused by a launch condition"
 
@@ -120,69 +124,8 @@ echo "msi_tables: its $(table "$msi" File | wc -l) files are the staged tree's"
 mapfile -t binaries < <(find "$work/extracted" -type f \( -iname '*.exe' -o -iname '*.dll' \) | sort)
 "$here/signatures.sh" "$certificate" "${binaries[@]}" "$msi" "$older" || fail "the signatures"
 
-# --- the winget manifests ---
-/usr/bin/python3 - "$manifests" "$msi" "$version" "$product_code" "$upgrade_code" <<'PY' || fail "the winget manifests"
-import hashlib, os, sys
-import yaml
+# --- the winget manifests of the MSI and the setup program ---
+/usr/bin/python3 "$here/winget_manifests.py" "$manifests" "$msi" "$setup" "$version" "$product_code" "$upgrade_code" ||
+    fail "the winget manifests"
 
-folder, msi, version, product_code, upgrade_code = sys.argv[1:]
-def fail(message):
-    sys.exit(f"msi_tables: FAIL: winget: {message}")
-
-identifier = "Quillora.MyWebsite"
-manifests = {}
-for kind, name in (("version", f"{identifier}.yaml"), ("installer", f"{identifier}.installer.yaml"),
-                   ("defaultLocale", f"{identifier}.locale.en-US.yaml")):
-    path = os.path.join(folder, name)
-    if not os.path.isfile(path):
-        fail(f"no {path}")
-    text = open(path, encoding="utf-8").read()
-    if f"winget-manifest.{kind}.1.6.0.schema.json" not in text:
-        fail(f"{name} does not name the {kind} 1.6.0 schema")
-    manifest = yaml.safe_load(text)
-    for key, expected in (("PackageIdentifier", identifier), ("PackageVersion", version),
-                          ("ManifestType", kind), ("ManifestVersion", "1.6.0")):
-        if manifest.get(key) != expected:
-            fail(f"{name}: {key} is {manifest.get(key)!r}, not {expected!r}")
-    manifests[kind] = manifest
-if os.path.normpath(folder).split(os.sep)[-4:] != ["q", "Quillora", "MyWebsite", version]:
-    fail(f"{folder} is not manifests/q/Quillora/MyWebsite/{version}")
-if manifests["version"].get("DefaultLocale") != "en-US" or manifests["defaultLocale"].get("PackageLocale") != "en-US":
-    fail("the default locale is not en-US in both manifests")
-locale = manifests["defaultLocale"]
-for key in ("Publisher", "PackageName", "License", "ShortDescription"):
-    if not locale.get(key):
-        fail(f"the defaultLocale manifest has no {key}")
-installer = manifests["installer"]
-checks = {
-    "InstallerType": "msi", "Scope": "machine", "ProductCode": product_code,
-}
-for key, expected in checks.items():
-    if installer.get(key) != expected:
-        fail(f"installer: {key} is {installer.get(key)!r}, not {expected!r}")
-switches = installer.get("InstallerSwitches", {})
-if "/quiet" not in switches.get("Silent", "").split() or "/passive" not in switches.get("SilentWithProgress", "").split():
-    fail(f"installer: the silent switches are {switches}")
-if "silent" not in installer.get("InstallModes", []):
-    fail("installer: silent is not an install mode")
-entries = installer.get("AppsAndFeaturesEntries", [])
-if len(entries) != 1:
-    fail("installer: not one AppsAndFeaturesEntries entry")
-for key, expected in (("ProductCode", product_code), ("UpgradeCode", upgrade_code), ("DisplayVersion", version),
-                      ("DisplayName", "My Website"), ("Publisher", "Quillora")):
-    if entries[0].get(key) != expected:
-        fail(f"installer: AppsAndFeaturesEntries {key} is {entries[0].get(key)!r}, not {expected!r}")
-installers = installer.get("Installers", [])
-if len(installers) != 1:
-    fail("installer: not one installer")
-sha256 = hashlib.sha256(open(msi, "rb").read()).hexdigest().upper()
-if installers[0].get("InstallerSha256") != sha256:
-    fail(f"installer: InstallerSha256 {installers[0].get('InstallerSha256')} is not the signed MSI's {sha256}")
-if installers[0].get("Architecture") != "x64":
-    fail("installer: the architecture is not x64")
-url = installers[0].get("InstallerUrl", "")
-if not url.startswith("https://") or not url.endswith("/" + os.path.basename(msi)):
-    fail(f"installer: InstallerUrl {url} is not an https:// address of {os.path.basename(msi)}")
-print(f"msi_tables: winget manifests {identifier} {version}: ProductCode, UpgradeCode, version, SHA-256 {sha256[:16]}..., Scope machine, /quiet")
-PY
 echo "msi_tables: PASS"

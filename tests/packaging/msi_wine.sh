@@ -11,10 +11,11 @@
 #   5. the older version over this one is refused (1603), with the package's sentence, and changes
 #      nothing;
 #   6. uninstalled by ProductCode (0); again, 1605 (not installed); nothing left;
-#   7. one product on a machine: over the setup program's installation the MSI is refused (1603),
-#      with its sentence, and changes nothing; the setup program's QuietUninstallString removes
-#      that installation (0); over the MSI's installation the setup program is refused (1638) and
-#      changes nothing; the MSI then uninstalls and nothing is left.
+#   7. one product on a machine: over the setup program's installation, for all users (/AllUsers)
+#      or for the account that runs msiexec, the MSI is refused (1603), with its sentence, and
+#      changes nothing; the setup program's QuietUninstallString removes that installation (0);
+#      over the MSI's installation the setup program is refused (1638) and changes nothing, per
+#      user and for all users alike; the MSI then uninstalls and nothing is left.
 # Where Wine differs from Windows (see also docs/packaging.md):
 #   - Wine's msi puts a per-machine shortcut in the user's Start menu
 #     (C:\users\<user>\AppData\Roaming\...), Windows in the all-users one (C:\ProgramData\...);
@@ -56,11 +57,6 @@ start_wine_prefix
 snapshot() { (cd "$drive_c" && find . -path ./windows -prune -o -print | sort); }
 snapshot >"$work/before"
 fingerprint() { (cd "$app" && find . -type f -print0 | sort -z | xargs -0 sha256sum); }
-# Every entry under the Uninstall key that is called "My Website".
-entries() {
-    reg_query 'HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall' /s |
-        grep -c '^ *DisplayName *REG_SZ *My Website$' || true
-}
 # A DWORD value of a key, as `reg` prints it (0x1).
 reg_dword() { reg_query "$2" | sed -n "s/^ *$1 *REG_DWORD *//p"; }
 
@@ -83,7 +79,8 @@ expect_exit() {
 # (and shows it without /qn); Wine's msi writes neither, so the property that the condition tests is
 # looked for instead, and msi_tables.sh checks each sentence in the LaunchCondition table.
 expect_in_log() {
-    tr -d '\r' <"$work/msiexec.log" | grep -qF "$1" || fail "the log does not say \"$1\": $(tail -n 30 "$work/msiexec.log")"
+    tr -d '\r' <"$work/msiexec.log" | grep -qF "$1" ||
+        fail "the log does not say \"$1\": $(tr -d '\r' <"$work/msiexec.log" | grep -F "${1%% *}" | tail -n 3)"
 }
 # The Start-menu shortcut: Windows puts a per-machine one in the all-users Start menu, Wine's msi
 # in the user's.
@@ -93,9 +90,10 @@ find_shortcut() {
 }
 # Nothing of the launcher is left: no folder, shortcut, entry or registry key, no path on C: that
 # was not there before the first installation (but the chime that the launcher copies to the
-# user's temporary folder to play it, and the setup program's uninstaller's temporary folder,
-# which Windows deletes at the next restart), and the registry names neither Quillora nor the
-# product.
+# user's temporary folder to play it, the setup program's uninstaller's temporary folder, which
+# Windows deletes at the next restart, and the user's programs folder, %LOCALAPPDATA%\Programs, a
+# folder of Windows' own that the setup program's per-user installation created), and the
+# registry names neither Quillora nor the product.
 expect_nothing_left() {
     [[ ! -e $app ]] || fail "left after $1: $(cd "$app" && find . | tr '\n' ' ')"
     [[ -z $(find_shortcut) ]] || fail "the shortcut is left after $1: $(find_shortcut)"
@@ -103,7 +101,7 @@ expect_nothing_left() {
     local added
     added=$(comm -13 "$work/before" <(snapshot) |
         grep -Ev -e '^\./users/[^/]+/Temp/quillora-[^/]*-corporate\.mp3$' \
-            -e '^\./users/[^/]+/Temp/ns[^/]*\.tmp(/Uninstall\.exe)?$' || true)
+            -e '^\./users/[^/]+/Temp/ns[^/]*\.tmp(/Uninstall\.exe)?$' -e '^\./users/[^/]+/AppData/Local/Programs$' || true)
     [[ -z $added ]] || fail "paths left on C: after $1 that were not there before: $added"
     grep -il -e quillora -e 'My Website' "$WINEPREFIX"/system.reg "$WINEPREFIX"/user.reg &&
         fail "the registry still names Quillora or My Website after $1"
@@ -194,37 +192,52 @@ expect_exit 1605 "the uninstallation of a product that is not installed" /x "$ne
 echo "$test_name: uninstalled by ProductCode (exit 0; again 1605): nothing left"
 
 # --- 7. one product on a machine ---
-# The MSI over the setup program's installation: refused, nothing changed.
-code=$(win_exit_code "\"$(windows_path "$setup")\" /S")
-"$wineserver" -w
-[[ $code == 0 ]] || fail "the setup program exited with '$code'"
-[[ $(reg_value DisplayVersion "$uninstall_key") == "$newer_version" ]] || fail "the setup program did not register itself"
-fingerprint >"$work/files-setup"
-expect_exit 1603 "the MSI over the setup program's installation" /i "\"$(windows_path "$newer")\""
-expect_in_log 'QUILLORA_SETUP_EXE_INSTALLED = "C:\Program Files\Quillora\Uninstall.exe'
-fingerprint | cmp -s - "$work/files-setup" || fail "the refused MSI changed the setup program's files"
-[[ $(entries) -eq 1 ]] || fail "$(entries) \"My Website\" entries after the refused MSI, not one"
-reg_query "$msi_key" >/dev/null && fail "the refused MSI registered itself"
-# The setup program's QuietUninstallString, as a deployment tool runs it, waited for: it removes
-# that installation and gives its own exit code.
-quiet=$(reg_value QuietUninstallString "$uninstall_key")
-[[ -n $quiet ]] || fail "the setup program's entry has no QuietUninstallString"
-code=$(win_exit_code "$quiet")
-[[ $code == 0 ]] || fail "the setup program's QuietUninstallString exited with '$code': $(cat "$work/command.log")"
-expect_in_place_uninstall_done
-"$wineserver" -w
-echo "$test_name: the MSI over the setup program's installation refused (exit 1603, the setup program's entry found), nothing changed; its QuietUninstallString removed it (exit 0)"
+# The MSI over the setup program's installation, in either scope: refused, nothing changed. The
+# property that found it is the sentence's cause in the log (expect_in_log).
+for scope in machine user; do
+    use_scope "$scope"
+    code=$(win_exit_code "\"$(windows_path "$setup")\" /S ${setup_args[*]}")
+    "$wineserver" -w
+    [[ $code == 0 ]] || fail "the setup program ($scope) exited with '$code'"
+    [[ $(reg_value DisplayVersion "$uninstall_key") == "$newer_version" ]] || fail "the setup program ($scope) did not register itself"
+    fingerprint >"$work/files-setup"
+    expect_exit 1603 "the MSI over the setup program's installation ($scope)" /i "\"$(windows_path "$newer")\""
+    # (Wine's log ends the value at the uninstaller's closing quote.)
+    case $scope in
+    machine) expect_in_log 'QUILLORA_SETUP_EXE_INSTALLED = "C:\Program Files\Quillora\Uninstall.exe' ;;
+    user) expect_in_log "QUILLORA_SETUP_EXE_USER_INSTALLED = \"$app_win\\Uninstall.exe" ;;
+    esac
+    fingerprint | cmp -s - "$work/files-setup" || fail "the refused MSI changed the setup program's files ($scope)"
+    [[ $(entries) -eq 1 ]] || fail "$(entries) \"My Website\" entries after the refused MSI ($scope), not one"
+    reg_query "$msi_key" >/dev/null && fail "the refused MSI registered itself ($scope)"
+    # The setup program's QuietUninstallString, as a deployment tool runs it, waited for: it
+    # removes that installation and gives its own exit code.
+    quiet=$(reg_value QuietUninstallString "$uninstall_key")
+    [[ -n $quiet ]] || fail "the setup program's entry ($scope) has no QuietUninstallString"
+    code=$(win_exit_code "$quiet")
+    [[ $code == 0 ]] || fail "the setup program's QuietUninstallString ($scope) exited with '$code': $(cat "$work/command.log")"
+    expect_in_place_uninstall_done
+    "$wineserver" -w
+    echo "$test_name: the MSI over the setup program's installation ($scope) refused (exit 1603, the setup program's entry found), nothing changed; its QuietUninstallString removed it (exit 0)"
+done
+use_scope machine
 
-# The setup program over the MSI's installation: refused, nothing changed.
+# The setup program over the MSI's installation, per user and for all users: refused, nothing
+# changed.
 expect_exit 0 "the MSI's installation after the setup program's removal" /i "\"$(windows_path "$newer")\""
 fingerprint >"$work/files-msi"
-code=$(win_exit_code "\"$(windows_path "$setup")\" /S")
-"$wineserver" -w
-[[ $code == 1638 ]] || fail "the setup program over the MSI's installation exited with '$code', not 1638"
-fingerprint | cmp -s - "$work/files-msi" || fail "the refused setup program changed the MSI's files"
-[[ $(entries) -eq 1 ]] || fail "$(entries) \"My Website\" entries after the refused setup program, not one"
-reg_query "$uninstall_key" >/dev/null && fail "the refused setup program registered itself"
+for arguments in "/S" "/S /AllUsers"; do
+    code=$(win_exit_code "\"$(windows_path "$setup")\" $arguments")
+    "$wineserver" -w
+    [[ $code == 1638 ]] || fail "the setup program ($arguments) over the MSI's installation exited with '$code', not 1638"
+    fingerprint | cmp -s - "$work/files-msi" || fail "the refused setup program ($arguments) changed the MSI's files"
+    [[ $(entries) -eq 1 ]] || fail "$(entries) \"My Website\" entries after the refused setup program ($arguments), not one"
+    for key in "HKLM${uninstall_key#HKLM}" "HKCU${uninstall_key#HKLM}"; do
+        reg_query "$key" >/dev/null && fail "the refused setup program ($arguments) registered itself in $key"
+    done
+    [[ -z $(shortcuts | grep -v "^$(find_shortcut)$") ]] || fail "the refused setup program ($arguments) added a shortcut: $(shortcuts)"
+    echo "$test_name: the setup program ($arguments) over the MSI's installation refused (exit 1638), nothing changed"
+done
 expect_exit 0 "the last uninstallation" /x "$newer_code"
 expect_nothing_left "the last uninstallation"
-echo "$test_name: the setup program over the MSI's installation refused (exit 1638), nothing changed"
 echo "$test_name: PASS: install, files, shortcut, entry, window, upgrade $older_version to $newer_version, downgrade refused, uninstall by package and by ProductCode, one product with the setup program; nothing left"

@@ -1,13 +1,18 @@
 #!/usr/bin/env bash
-# Tries the Windows setup program under Wine, in a fresh prefix of its own, the way an
-# administrator scripts it: a silent install (/S); the files, the Start-menu shortcut and the
-# "Apps & features" entry are there; the installed launcher starts and shows its window; a silent
-# uninstall by the entry's QuietUninstallString, waited for, exit code 0; nothing of ours is left
+# Tries the Windows setup program under Wine, in a fresh prefix of its own, the way a user runs it
+# and an administrator scripts it, once for each scope in turn: for the current user (no argument
+# but /S: no rights needed) and for all users (/S /AllUsers). For each: the files, the Start-menu
+# shortcut and the "Apps & features" entry are in that scope's places (the user's programs folder,
+# Start menu and HKCU; Program Files, the all-users Start menu and HKLM) and nowhere else; the
+# installed launcher starts, shows its window, and a second start hands over to it; a silent
+# uninstall by the entry's QuietUninstallString, waited for, exits 0; nothing of ours is left
 # (files, shortcut, registry keys).
 # With --certificate, every program and DLL it installs, its uninstaller and the setup program
 # itself must carry a valid signature made with that certificate (signatures.sh). The launcher's
-# manifest and the version information of the launcher, the setup program and the uninstaller are
-# read back (windows_resources.py).
+# manifest, the setup program's and the uninstaller's (no elevation asked) and the version
+# information of all three are read back (windows_resources.py).
+# Where Wine is not Windows: Wine's account is always an administrator, so the setup program runs
+# without a prompt either way; that it asks for none is read from its manifest.
 # Usage: setup_exe_wine.sh [--certificate CERT] dist/quillora-<version>-win64-setup.exe
 set -euo pipefail
 
@@ -32,29 +37,34 @@ cleanup() {
 }
 trap cleanup EXIT
 start_wine_prefix
+source "$here/../e2e/window.sh"
 snapshot() { (cd "$drive_c" && find . -path ./windows -prune -o -print | sort); }
 snapshot >"$work/before"
 
-# --- silent install ---
-"$wine" "$setup" /S || fail "the silent installation exited with $?"
-"$wineserver" -w
-for file in bin/quillora.exe bin/quillora-audio.dll bin/Qt6Core.dll bin/Qt6Gui.dll bin/Qt6Widgets.dll bin/Qt6Multimedia.dll \
-    bin/platforms/qwindows.dll bin/libstdc++-6.dll bin/libgcc_s_seh-1.dll bin/libwinpthread-1.dll \
-    Uninstall.exe; do
-    [[ -f $app/$file ]] || fail "the installation lacks $file"
-done
-ls "$app"/bin/multimedia/*.dll >/dev/null 2>&1 || fail "the installation has no multimedia backend plugin"
-extra=$(cd "$app" && find . -type f \( -iname 'tst_*' -o -iname 'bench*' -o -iname 'bare_*' -o -name '*.a' \
-    -o -name '*.h' -o -name '*.cmake' -o -iname '*.pdb' \) | sort)
-[[ -z $extra ]] || fail "the installation holds files that are not the launcher's: $extra"
-echo "setup_exe_wine: installed $(cd "$app" && find . -type f | wc -l) files in C:\\Program Files\\Quillora"
+# try_scope user|machine: one whole round in that scope.
+try_scope() {
+    use_scope "$1"
+    # --- silent install ---
+    "$wine" "$setup" /S "${setup_args[@]}" || fail "$scope: the silent installation exited with $?"
+    "$wineserver" -w
+    for file in bin/quillora.exe bin/quillora-audio.dll bin/Qt6Core.dll bin/Qt6Gui.dll bin/Qt6Widgets.dll \
+        bin/Qt6Multimedia.dll bin/platforms/qwindows.dll bin/libstdc++-6.dll bin/libgcc_s_seh-1.dll \
+        bin/libwinpthread-1.dll Uninstall.exe; do
+        [[ -f $app/$file ]] || fail "$scope: the installation lacks $file"
+    done
+    ls "$app"/bin/multimedia/*.dll >/dev/null 2>&1 || fail "$scope: the installation has no multimedia backend plugin"
+    extra=$(cd "$app" && find . -type f \( -iname 'tst_*' -o -iname 'bench*' -o -iname 'bare_*' -o -name '*.a' \
+        -o -name '*.h' -o -name '*.cmake' -o -iname '*.pdb' \) | sort)
+    [[ -z $extra ]] || fail "$scope: the installation holds files that are not the launcher's: $extra"
+    echo "setup_exe_wine: $scope: installed $(cd "$app" && find . -type f | wc -l) files in $app_win"
 
-# The Start-menu entry, for all users, pointing at the installed launcher.
-shortcut=$(find "$programs" -name 'My Website.lnk' | head -n1)
-[[ -n $shortcut ]] || fail "no \"My Website\" shortcut in the all-users Start menu: $(cd "$programs" && find . | tr '\n' ' ')"
-grep -aq 'C:\\Program Files\\Quillora\\bin\\quillora.exe' "$shortcut" || fail "the shortcut does not start the installed quillora.exe"
-# The shortcut shows its target's icon: the logo, every image of assets/quillora.ico in it.
-python3 - "$here/../../assets/quillora.ico" "$app/bin/quillora.exe" <<'PY' || fail "quillora.exe does not carry the logo icon"
+    # The Start-menu entry, in the scope's Start menu only, pointing at the installed launcher.
+    shortcut="$programs/Quillora/My Website.lnk"
+    [[ -f $shortcut ]] || fail "$scope: no \"My Website\" shortcut in ${programs#"$drive_c"/}: $(shortcuts)"
+    [[ $(shortcuts) == "$shortcut" ]] || fail "$scope: \"My Website\" shortcuts elsewhere too: $(shortcuts)"
+    grep -aqF "$app_win\bin\quillora.exe" "$shortcut" || fail "$scope: the shortcut does not start the installed quillora.exe"
+    # The shortcut shows its target's icon: the logo, every image of assets/quillora.ico in it.
+    python3 - "$here/../../assets/quillora.ico" "$app/bin/quillora.exe" <<'PY' || fail "quillora.exe does not carry the logo icon"
 import struct, sys
 ico = open(sys.argv[1], "rb").read()
 exe = open(sys.argv[2], "rb").read()
@@ -64,64 +74,83 @@ for i in range(count):
     if ico[offset:offset + size] not in exe:
         sys.exit(1)
 PY
-echo "setup_exe_wine: shortcut ${shortcut#"$drive_c"/} starts quillora.exe, which carries the logo"
+    echo "setup_exe_wine: $scope: shortcut ${shortcut#"$drive_c"/} starts quillora.exe, which carries the logo"
 
-# "Apps & features": the Uninstall key with its name, version, publisher, icon and silent uninstall.
-entry=$(reg_query "$uninstall_key") || fail "no $uninstall_key"
-value() { sed -n "s/^ *$1 *REG_SZ *//p" <<<"$entry"; }
-[[ $(value DisplayName) == "My Website" ]] || fail "DisplayName is '$(value DisplayName)'"
-[[ $(value DisplayVersion) == "$version" ]] || fail "DisplayVersion is '$(value DisplayVersion)', not $version"
-[[ $(value Publisher) == "Quillora" ]] || fail "Publisher is '$(value Publisher)'"
-[[ $(value DisplayIcon) == 'C:\Program Files\Quillora\bin\quillora.exe' ]] || fail "DisplayIcon is '$(value DisplayIcon)'"
-[[ $(value UninstallString) == '"C:\Program Files\Quillora\Uninstall.exe"' ]] || fail "UninstallString is '$(value UninstallString)'"
-# What deployment tools run and wait for: the uninstaller in place (_?=, unquoted and last), so
-# that the exit code is its own, and removing itself too (/REMOVEUNINSTALLER).
-[[ $(value QuietUninstallString) == '"C:\Program Files\Quillora\Uninstall.exe" /S /REMOVEUNINSTALLER _?=C:\Program Files\Quillora' ]] ||
-    fail "QuietUninstallString is '$(value QuietUninstallString)'"
-echo "setup_exe_wine: $uninstall_key: My Website $version by Quillora"
+    # "Apps & features": the scope's Uninstall key, alone, with its name, version, publisher, icon
+    # and silent uninstall; the uninstaller is told its scope.
+    entry=$(reg_query "$uninstall_key") || fail "$scope: no $uninstall_key"
+    [[ $(entries) -eq 1 ]] || fail "$scope: $(entries) \"My Website\" entries in Apps & features, not one"
+    value() { sed -n "s/^ *$1 *REG_SZ *//p" <<<"$entry"; }
+    [[ $(value DisplayName) == "My Website" ]] || fail "$scope: DisplayName is '$(value DisplayName)'"
+    [[ $(value DisplayVersion) == "$version" ]] || fail "$scope: DisplayVersion is '$(value DisplayVersion)', not $version"
+    [[ $(value Publisher) == "Quillora" ]] || fail "$scope: Publisher is '$(value Publisher)'"
+    [[ $(value DisplayIcon) == "$app_win\bin\quillora.exe" ]] || fail "$scope: DisplayIcon is '$(value DisplayIcon)'"
+    [[ $(value UninstallString) == "\"$app_win\Uninstall.exe\" $scope_switch" ]] ||
+        fail "$scope: UninstallString is '$(value UninstallString)'"
+    # What deployment tools run and wait for: the uninstaller in place (_?=, unquoted and last), so
+    # that the exit code is its own, and removing itself too (/REMOVEUNINSTALLER).
+    [[ $(value QuietUninstallString) == "\"$app_win\Uninstall.exe\" $scope_switch /S /REMOVEUNINSTALLER _?=$app_win" ]] ||
+        fail "$scope: QuietUninstallString is '$(value QuietUninstallString)'"
+    echo "setup_exe_wine: $scope: $uninstall_key: My Website $version by Quillora"
 
-# --- what the programs say about themselves, and who signed them ---
-/usr/bin/python3 "$here/windows_resources.py" --version "$version" --launcher "$app/bin/quillora.exe" \
-    --setup "$setup" --uninstaller "$app/Uninstall.exe" || fail "the manifest or the version information"
-if [[ -n $certificate ]]; then
-    mapfile -t binaries < <(find "$app" -type f \( -iname '*.exe' -o -iname '*.dll' \) | sort)
-    "$here/signatures.sh" "$certificate" "$setup" "${binaries[@]}" || fail "the signatures"
-fi
+    # --- what the programs say about themselves, and who signed them ---
+    /usr/bin/python3 "$here/windows_resources.py" --version "$version" --launcher "$app/bin/quillora.exe" \
+        --setup "$setup" --uninstaller "$app/Uninstall.exe" || fail "$scope: the manifest or the version information"
+    if [[ -n $certificate ]]; then
+        mapfile -t binaries < <(find "$app" -type f \( -iname '*.exe' -o -iname '*.dll' \) | sort)
+        "$here/signatures.sh" "$certificate" "$setup" "${binaries[@]}" || fail "$scope: the signatures"
+    fi
 
-# --- the installed launcher starts and shows its window ---
-"$wine" 'C:\Program Files\Quillora\bin\quillora.exe' >"$work/app.log" 2>&1 &
-app_pid=$!
-window=$(timeout 60 xdotool search --sync --name '^My Website$' | head -n1) || true
-[[ -n $window ]] || fail "the installed quillora.exe showed no window named \"My Website\": $(cat "$work/app.log")"
-sleep 1
-source "$here/../e2e/window.sh"
-code=0
-close_and_wait "$window" "$app_pid" || code=$?
-[[ $code -ne 124 ]] || fail "quillora.exe did not exit when its window was closed"
-[[ $code -eq 0 ]] || fail "quillora.exe exited with $code: $(cat "$work/app.log")"
-app_pid=""
-"$wineserver" -w
-echo "setup_exe_wine: quillora.exe showed \"My Website\" and exited 0 when it was closed"
+    # --- the installed launcher starts, shows its window, and is the one launcher of the session ---
+    "$wine" "$app_win\bin\quillora.exe" >"$work/app.log" 2>&1 &
+    app_pid=$!
+    window=$(timeout 60 xdotool search --sync --name '^My Website$' | head -n1) || true
+    [[ -n $window ]] || fail "$scope: the installed quillora.exe showed no window named \"My Website\": $(cat "$work/app.log")"
+    code=0
+    timeout 60 "$wine" "$app_win\bin\quillora.exe" >"$work/second.log" 2>&1 || code=$?
+    [[ $code -eq 0 ]] || fail "$scope: a second start exited with $code, not 0 (handed over): $(cat "$work/second.log")"
+    [[ $(xdotool search --name '^My Website$' | wc -l) -eq 1 ]] || fail "$scope: a second start showed a window of its own"
+    code=0
+    close_and_wait "$window" "$app_pid" || code=$?
+    [[ $code -ne 124 ]] || fail "$scope: quillora.exe did not exit when its window was closed"
+    [[ $code -eq 0 ]] || fail "$scope: quillora.exe exited with $code: $(cat "$work/app.log")"
+    app_pid=""
+    "$wineserver" -w
+    echo "setup_exe_wine: $scope: quillora.exe showed \"My Website\", a second start handed over to it, and it exited 0 when it was closed"
 
-# --- silent uninstall with QuietUninstallString, as a deployment tool runs it: nothing of ours is left ---
-# Its exit code comes once it has finished (read whole), and by then the folder is gone (under
-# Wine, at the restart: expect_in_place_uninstall_done).
-code=$(win_exit_code "$(value QuietUninstallString)")
-[[ $code == 0 ]] || fail "QuietUninstallString exited with '$code': $(cat "$work/command.log")"
-expect_in_place_uninstall_done
-"$wineserver" -w
-left=$(find "$programs" \( -iname '*My Website*' -o -iname '*Quillora*' -o -iname 'Uninstall.lnk' \))
-[[ -z $left ]] || fail "Start-menu entries left: $left"
-reg_query "$uninstall_key" >/dev/null && fail "$uninstall_key is left"
-reg_query 'HKLM\Software\Quillora' >/dev/null && fail 'HKLM\Software\Quillora is left'
-# Two things may stay in the user's temporary folder, neither the installation's: the chime that
-# the launcher copies there to play it, and the uninstaller's temporary folder: the one a plainly
-# started uninstaller runs its copy in (empty), or the one that an uninstaller run in place moves
-# itself into (Windows deletes both at the next restart; Wine does not restart). Another file in
-# them still counts.
-added=$(comm -13 "$work/before" <(snapshot) |
-    grep -Ev -e '^\./users/[^/]+/Temp/quillora-[^/]*-corporate\.mp3$' -e '^\./users/[^/]+/Temp/~nsu[^/]*\.tmp$' \
-        -e '^\./users/[^/]+/Temp/ns[^/]*\.tmp(/Uninstall\.exe)?$' || true)
-[[ -z $added ]] || fail "paths left on C: that were not there before the installation: $added"
-grep -il quillora "$WINEPREFIX"/system.reg "$WINEPREFIX"/user.reg && fail "the registry still names Quillora"
-echo "setup_exe_wine: PASS: silent install, shortcut, Apps & features entry, start, silent uninstall by QuietUninstallString (exit 0); nothing left"
+    # --- silent uninstall with QuietUninstallString, as a deployment tool runs it: nothing of ours is left ---
+    # Its exit code comes once it has finished (read whole), and by then the folder is gone (under
+    # Wine, at the restart: expect_in_place_uninstall_done).
+    code=$(win_exit_code "$(value QuietUninstallString)")
+    [[ $code == 0 ]] || fail "$scope: QuietUninstallString exited with '$code': $(cat "$work/command.log")"
+    expect_in_place_uninstall_done
+    "$wineserver" -w
+    expect_nothing_left "$scope: the uninstallation"
+    echo "setup_exe_wine: $scope: QuietUninstallString exited 0; nothing left"
+}
+
+# Nothing of ours is left: no shortcut, entry or key in either scope, no path on C: that was not
+# there before. Three may stay, none of them the installation's: the chime that the launcher copies
+# to the user's temporary folder to play it; the uninstaller's temporary folder (the one a plainly
+# started uninstaller runs its copy in, empty, or the one that an uninstaller run in place moves
+# itself into; Windows deletes both at the next restart, Wine does not restart); and the user's
+# programs folder (%LOCALAPPDATA%\Programs), a folder of Windows' own that a per-user install
+# creates when it is not there yet. Another file in them still counts.
+expect_nothing_left() {
+    left=$(shortcuts; find "$all_users_programs" "$programs" \( -iname '*Quillora*' -o -iname 'Uninstall.lnk' \))
+    [[ -z $left ]] || fail "Start-menu entries left after $1: $left"
+    [[ $(entries) -eq 0 ]] || fail "$(entries) \"My Website\" entries left after $1"
+    for key in 'HKLM\Software\Quillora' 'HKCU\Software\Quillora'; do
+        reg_query "$key" >/dev/null && fail "$key is left after $1"
+    done
+    added=$(comm -13 "$work/before" <(snapshot) |
+        grep -Ev -e '^\./users/[^/]+/Temp/quillora-[^/]*-corporate\.mp3$' -e '^\./users/[^/]+/Temp/~nsu[^/]*\.tmp$' \
+            -e '^\./users/[^/]+/Temp/ns[^/]*\.tmp(/Uninstall\.exe)?$' -e '^\./users/[^/]+/AppData/Local/Programs$' || true)
+    [[ -z $added ]] || fail "paths left on C: after $1 that were not there before the installation: $added"
+    grep -il quillora "$WINEPREFIX"/system.reg "$WINEPREFIX"/user.reg && fail "the registry still names Quillora after $1"
+    return 0
+}
+
+try_scope user
+try_scope machine
+echo "setup_exe_wine: PASS: for the user and for all users: silent install, shortcut, Apps & features entry, start, one launcher, silent uninstall by QuietUninstallString (exit 0); nothing left"

@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
-# Upgrades in place under Wine, in a fresh prefix of its own, the way an administrator scripts it:
-#   1. the older setup program is installed silently;
+# Upgrades in place under Wine, in a fresh prefix of its own, in one scope (for the current user,
+# as the setup program installs by default, or for all users with /AllUsers), the way a user
+# updates and an administrator scripts it:
+#   1. the older setup program is installed silently in that scope;
 #   2. with its launcher running, the newer one (/S /WAIT=2) and the older uninstaller must give up
 #      with exit code 32 and change nothing: every installed file keeps its bytes, the entry stays,
 #      the launcher keeps running;
@@ -10,13 +12,14 @@
 #   4. the Start-menu shortcut starts the upgraded launcher;
 #   5. the newer version's silent uninstall leaves neither the folder, the shortcut nor the keys:
 #      a file of the older version's left behind would keep the folder.
-# Usage: setup_upgrade_wine.sh OLDER_SETUP NEWER_SETUP FILE_ONLY_IN_OLDER
+# Usage: setup_upgrade_wine.sh user|machine OLDER_SETUP NEWER_SETUP FILE_ONLY_IN_OLDER
 #   (FILE_ONLY_IN_OLDER relative to the installation folder, with /)
 set -euo pipefail
 
-older=$(realpath "$1")
-newer=$(realpath "$2")
-older_only=$3
+wanted_scope=$1
+older=$(realpath "$2")
+newer=$(realpath "$3")
+older_only=$4
 here=$(cd "$(dirname "$0")" && pwd)
 work=$(mktemp -d)
 test_name=setup_upgrade_wine
@@ -25,7 +28,7 @@ source "$here/../e2e/window.sh"
 
 older_version=$(setup_version "$older")
 newer_version=$(setup_version "$newer")
-[[ -n $older_version && -n $newer_version ]] || { echo "$test_name: not setup programs' names: $1 $2" >&2; exit 2; }
+[[ -n $older_version && -n $newer_version ]] || { echo "$test_name: not setup programs' names: $2 $3" >&2; exit 2; }
 
 cleanup() {
     [[ -n "${app_pid:-}" ]] && kill "$app_pid" 2>/dev/null || true
@@ -35,12 +38,8 @@ cleanup() {
 }
 trap cleanup EXIT
 start_wine_prefix
-
-# Every entry under the Uninstall key that is called "My Website".
-entries() {
-    reg_query 'HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall' /s |
-        grep -c '^ *DisplayName *REG_SZ *My Website$' || true
-}
+use_scope "$wanted_scope"
+test_name="setup_upgrade_wine: $scope"
 fingerprint() { (cd "$app" && find . -type f -print0 | sort -z | xargs -0 sha256sum); }
 # Starts a Windows command line in the background, waits for the launcher's window and sets
 # app_pid and window.
@@ -60,36 +59,32 @@ close_launcher() {
 }
 
 # --- 1. the older version ---
-"$wine" "$older" /S || fail "the older version's silent installation exited with $?"
+"$wine" "$older" /S "${setup_args[@]}" || fail "the older version's silent installation exited with $?"
 "$wineserver" -w
 [[ -f $app/$older_only ]] || fail "the older version did not install $older_only"
 [[ $(reg_value DisplayVersion "$uninstall_key") == "$older_version" ]] || fail "the older version is not registered"
 echo "$test_name: $older_version installed, with $older_only"
 
 # --- 2. the newer one over it, while its launcher runs: nothing changes ---
-start_launcher 'C:\Program Files\Quillora\bin\quillora.exe'
+start_launcher "$app_win\bin\quillora.exe"
 fingerprint >"$work/files-before"
 code=0
-"$wine" "$newer" /S /WAIT=2 || code=$?
+"$wine" "$newer" /S "${setup_args[@]}" /WAIT=2 || code=$?
 [[ $code -eq 32 ]] || fail "the newer setup program exited with $code while the launcher ran, not 32"
 fingerprint | cmp -s - "$work/files-before" || fail "files changed while the launcher ran: $(fingerprint | diff "$work/files-before" - | head -5)"
 [[ $(reg_value DisplayVersion "$uninstall_key") == "$older_version" ]] || fail "the registered version changed while the launcher ran"
 kill -0 "$app_pid" 2>/dev/null || fail "the launcher did not keep running"
 # The uninstaller too, run in place (_?=) so that its exit code is its own (otherwise it starts a
 # copy of itself and returns at once). NSIS reads `_?=` only unquoted, and `wine` quotes an
-# argument that holds a space, so the command line is written out in a batch file.
-printf '@"C:\\Program Files\\Quillora\\Uninstall.exe" /S /WAIT=1 _?=C:\\Program Files\\Quillora\r\n@exit /b %%ERRORLEVEL%%\r\n' \
-    >"$drive_c/uninstall-in-place.bat"
-code=0
-"$wine" cmd /c 'C:\uninstall-in-place.bat' || code=$?
-rm "$drive_c/uninstall-in-place.bat"
+# argument that holds a space, so the command line goes through a batch file (win_exit_code).
+code=$(win_exit_code "\"$app_win\\Uninstall.exe\" $scope_switch /S /WAIT=1 _?=$app_win")
 [[ $code -eq 32 ]] || fail "the uninstaller exited with $code while the launcher ran, not 32"
 fingerprint | cmp -s - "$work/files-before" || fail "the uninstaller changed files while the launcher ran"
 [[ $(entries) -eq 1 ]] || fail "the uninstaller removed the entry while the launcher ran"
 echo "$test_name: with the launcher running, $newer_version's setup and the uninstaller exited with 32 after their wait and changed nothing"
 
 # --- 3. run again, it waits for the window to be closed and then upgrades ---
-"$wine" "$newer" /S &
+"$wine" "$newer" /S "${setup_args[@]}" &
 setup_pid=$!
 # It cannot finish while the launcher runs: it is still running, the older version still
 # registered, when the window is closed.
@@ -110,16 +105,19 @@ setup_pid=""
 echo "$test_name: upgraded to $newer_version once the launcher was closed: one entry, $older_only gone"
 
 # --- 4. the Start-menu shortcut starts the upgraded launcher ---
-shortcut='C:\ProgramData\Microsoft\Windows\Start Menu\Programs\Quillora\My Website.lnk'
-start_launcher start /wait "$shortcut"
+start_launcher start /wait "$programs_win\Quillora\My Website.lnk"
 close_launcher
 echo "$test_name: the Start-menu shortcut starts the upgraded launcher"
 
 # --- 5. uninstall: nothing of either version is left ---
-"$wine" 'C:\Program Files\Quillora\Uninstall.exe' /S || fail "the silent uninstall exited with $?"
+# The entry's UninstallString, as Settings runs it, silently: the uninstaller starts a copy of
+# itself and returns at once, so what is waited for is the prefix's every process.
+code=$(win_exit_code "$(reg_value UninstallString "$uninstall_key") /S")
+[[ $code == 0 ]] || fail "the silent uninstall exited with '$code'"
 "$wineserver" -w
 [[ ! -e $app ]] || fail "left after uninstalling the upgrade: $(cd "$app" && find . | tr '\n' ' ')"
-left=$(find "$programs" \( -iname '*My Website*' -o -iname '*Quillora*' \))
+left=$(shortcuts; find "$programs" -iname '*Quillora*')
 [[ -z $left ]] || fail "Start-menu entries left: $left"
+[[ $(entries) -eq 0 ]] || fail "$(entries) \"My Website\" entries left"
 reg_query "$uninstall_key" >/dev/null && fail "$uninstall_key is left"
 echo "$test_name: PASS: $older_version to $newer_version in place; a running launcher is never overwritten; nothing left"

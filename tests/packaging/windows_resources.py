@@ -6,8 +6,8 @@ checks them against what the packages declare:
 
 The launcher must carry the manifest (no elevation, Windows 10/11, per-monitor DPI awareness v2
 with v1 as fallback, the UTF-8 code page, long paths) and the version fields; the setup program
-and its uninstaller the version fields. Prints one line per program and fails with every
-problem it found.
+and its uninstaller the version fields and a manifest that asks for no elevation (asInvoker).
+Prints one line per program and fails with every problem it found.
 
 Run with Debian's Python (/usr/bin/python3): pefile is Debian's python3-pefile.
 """
@@ -87,12 +87,26 @@ def check_version(path, kind, version, problems):
     return pe, strings
 
 
-def check_manifest(path, pe, problems):
+def manifest_root(path, pe, problems):
     texts = manifests(pe)
     if len(texts) != 1:
         problems.append(f"{path}: {len(texts)} manifest resources, not one")
+        return None
+    return ElementTree.fromstring(texts[0])
+
+
+def check_runs_as_invoker(path, root, problems):
+    """No UAC prompt: the program runs with the rights of whoever starts it."""
+    level = root.find("v3:trustInfo/v3:security/v3:requestedPrivileges/v3:requestedExecutionLevel",
+                      {"v3": ASM_V3})
+    if level is None or level.get("level") != "asInvoker" or level.get("uiAccess", "false") != "false":
+        problems.append(f"{path}: the execution level is not asInvoker without uiAccess")
+
+
+def check_manifest(path, pe, problems):
+    root = manifest_root(path, pe, problems)
+    if root is None:
         return
-    root = ElementTree.fromstring(texts[0])
 
     def find(xpath):
         return root.find(xpath, {"v1": ASM_V1, "v3": ASM_V3, "c": COMPATIBILITY,
@@ -102,9 +116,7 @@ def check_manifest(path, pe, problems):
         node = find(xpath)
         return None if node is None else (node.text or "").strip()
 
-    level = find("v3:trustInfo/v3:security/v3:requestedPrivileges/v3:requestedExecutionLevel")
-    if level is None or level.get("level") != "asInvoker" or level.get("uiAccess", "false") != "false":
-        problems.append(f"{path}: the execution level is not asInvoker without uiAccess")
+    check_runs_as_invoker(path, root, problems)
     supported = {node.get("Id") for node in root.iterfind(
         "c:compatibility/c:application/c:supportedOS", {"c": COMPATIBILITY})}
     if WINDOWS_10_AND_11 not in supported:
@@ -135,7 +147,11 @@ def main():
     print(f"windows_resources: {arguments.launcher}: manifest and version {strings.get('FileVersion')}")
     programs = [arguments.setup] + ([arguments.uninstaller] if arguments.uninstaller else [])
     for program in programs:
-        _, strings = check_version(program, "setup", arguments.version, problems)
+        pe, strings = check_version(program, "setup", arguments.version, problems)
+        # A user without administrator rights installs and removes it for themselves.
+        root = manifest_root(program, pe, problems)
+        if root is not None:
+            check_runs_as_invoker(program, root, problems)
         print(f"windows_resources: {program}: {strings.get('FileDescription')} {strings.get('ProductVersion')}"
               f" by {strings.get('CompanyName')}")
     for problem in problems:

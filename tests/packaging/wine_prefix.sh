@@ -13,9 +13,38 @@ unset WINEPATH
 wine=$(command -v wine || echo /usr/lib/wine/wine64)
 wineserver=$(command -v wineserver || echo /usr/lib/wine/wineserver)
 drive_c=$WINEPREFIX/drive_c
-programs=$drive_c/ProgramData/Microsoft/Windows/"Start Menu"/Programs
-app="$drive_c/Program Files/Quillora"
-uninstall_key='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Quillora'
+all_users_programs=$drive_c/ProgramData/Microsoft/Windows/"Start Menu"/Programs
+
+# use_scope user|machine: where the setup program installs for that scope, as the packages promise
+# it: its arguments (setup_args), the uninstaller's scope switch, the folder (app, and app_win as
+# Windows writes it), the Start menu (programs, and programs_win) and the "Apps & features" entry
+# (uninstall_key). The user's own folders are those of the prefix's one account (user_name, set by
+# start_wine_prefix).
+use_scope() {
+    case $1 in
+    user)
+        setup_args=()
+        scope_switch=/CurrentUser
+        app_win="C:\\users\\$user_name\\AppData\\Local\\Programs\\Quillora"
+        programs_win="C:\\users\\$user_name\\AppData\\Roaming\\Microsoft\\Windows\\Start Menu\\Programs"
+        uninstall_key='HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\Quillora'
+        ;;
+    machine)
+        setup_args=(/AllUsers)
+        scope_switch=/AllUsers
+        app_win='C:\Program Files\Quillora'
+        programs_win='C:\ProgramData\Microsoft\Windows\Start Menu\Programs'
+        uninstall_key='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Quillora'
+        ;;
+    *) fail "no scope $1" ;;
+    esac
+    scope=$1
+    app=$(unix_path "$app_win")
+    programs=$(unix_path "$programs_win")
+}
+
+# The path in the prefix of a Windows path on C:.
+unix_path() { printf '%s/%s' "$drive_c" "$(sed 's/^C:\\//; s/\\/\//g' <<<"$1")"; }
 
 fail() {
     printf '%s: FAIL: %s\n' "$test_name" "$*" >&2
@@ -26,7 +55,24 @@ start_wine_prefix() {
     start_xvfb 1280x800x24
     "$wine" wineboot --init >/dev/null 2>&1
     "$wineserver" -w
-    [[ -d $programs ]] || fail "the fresh prefix has no all-users Start menu at $programs"
+    [[ -d $all_users_programs ]] || fail "the fresh prefix has no all-users Start menu at $all_users_programs"
+    user_name=$(cd "$drive_c/users" && find . -mindepth 1 -maxdepth 1 -type d ! -name Public -printf '%f\n' | head -n1)
+    [[ -n $user_name ]] || fail "the fresh prefix has no user's folder in $drive_c/users"
+    use_scope machine
+}
+
+# Every "My Website" entry in "Apps & features", in either hive.
+entries() {
+    local hive
+    for hive in HKCU HKLM; do
+        reg_query "$hive\Software\Microsoft\Windows\CurrentVersion\Uninstall" /s
+    done | grep -c '^ *DisplayName *REG_SZ *My Website$' || true
+}
+
+# Every "My Website" shortcut in either Start menu.
+shortcuts() {
+    find "$all_users_programs" "$drive_c"/users/"$user_name"/AppData/Roaming/Microsoft/Windows/"Start Menu"/Programs \
+        -name 'My Website.lnk' 2>/dev/null || true
 }
 
 wine_prefix_cleanup() {

@@ -1,15 +1,20 @@
 #!/usr/bin/env python3
-"""Writes the winget manifests (schema 1.6: version, installer, defaultLocale) for a signed MSI.
+"""Writes the winget manifests (schema 1.6: version, installer, defaultLocale) for the signed setup
+program and MSI of a version.
 
-  winget.py CPACK_CONFIG MSI VERSION OUTPUT_FOLDER
+  winget.py CPACK_CONFIG MSI SETUP VERSION OUTPUT_FOLDER
 
 They go to OUTPUT_FOLDER/manifests/q/Quillora/MyWebsite/VERSION/, the place they take in a clone
-of winget-pkgs (the community repository) or of a private source's manifests. They name the MSI's
-ProductCode and UpgradeCode (codes.py), the version and the SHA-256 of the MSI as it is now:
-make them after signing, which changes the file.
+of winget-pkgs (the community repository) or of a private source's manifests. The installer
+manifest lists three installers, one for each scope that winget may be asked for: the setup
+program for the user (`--scope user`, no rights needed), the same setup program for the machine
+(with /AllUsers, which it does not elevate for, so winget must), and the MSI for the machine (which
+elevates itself). They name the MSI's ProductCode and UpgradeCode (codes.py), the setup program's
+"Apps & features" key, the version and the SHA-256 of each file as it is now: make them after
+signing, which changes the files.
 
-The download address: QUILLORA_MSI_BASE_URL, the https:// folder the MSI is published in (the
-manifest names BASE_URL/<MSI's file name>). Unset, a placeholder under example.invalid is written
+The download address: QUILLORA_DOWNLOAD_BASE_URL, the https:// folder the MSI and the setup
+program are published in (the manifest names BASE_URL/<file name>). Unset, a placeholder under example.invalid is written
 and a warning printed: set it when publishing.
 """
 import hashlib
@@ -21,7 +26,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from codes import product_code, upgrade_code  # noqa: E402
 
 IDENTIFIER = "Quillora.MyWebsite"
-PLACEHOLDER_BASE_URL = "https://download.example.invalid/set-QUILLORA_MSI_BASE_URL"
+PLACEHOLDER_BASE_URL = "https://download.example.invalid/set-QUILLORA_DOWNLOAD_BASE_URL"
 
 
 def cpack_value(config: str, name: str) -> str:
@@ -39,49 +44,66 @@ def scalar(value: str) -> str:
     return "'" + value.replace("'", "''") + "'"
 
 
+def emit(items, indent: str) -> list:
+    """The YAML lines of a mapping whose values are strings, mappings or lists of either."""
+    lines = []
+    for key, value in items:
+        if isinstance(value, str):
+            lines.append(f"{indent}{key}: {scalar(value)}")
+        elif isinstance(value, dict):
+            lines.append(f"{indent}{key}:")
+            lines += emit(value.items(), indent + "  ")
+        else:
+            lines.append(f"{indent}{key}:")
+            for item in value:
+                if isinstance(item, str):
+                    lines.append(f"{indent}- {scalar(item)}")
+                else:
+                    nested = emit(item.items(), indent + "  ")
+                    lines.append(f"{indent}- {nested[0][len(indent) + 2:]}")
+                    lines += nested[1:]
+    return lines
+
+
 def write(path: str, schema: str, fields: list) -> None:
     lines = [f"# Made by packaging/windows/msi/winget.py (scripts/package).",
              f"# yaml-language-server: $schema=https://aka.ms/winget-manifest.{schema}.1.6.0.schema.json", ""]
-
-    def emit(items, indent: str) -> None:
-        for key, value in items:
-            if isinstance(value, str):
-                lines.append(f"{indent}{key}: {scalar(value)}")
-            elif isinstance(value, dict):
-                lines.append(f"{indent}{key}:")
-                emit(value.items(), indent + "  ")
-            else:  # a list of strings or of mappings
-                lines.append(f"{indent}{key}:")
-                for item in value:
-                    if isinstance(item, str):
-                        lines.append(f"{indent}- {scalar(item)}")
-                    else:
-                        first = True
-                        for k, v in item.items():
-                            lines.append(f"{indent}{'- ' if first else '  '}{k}: {scalar(v)}")
-                            first = False
-    emit(fields, "")
+    lines += emit(fields, "")
     with open(path, "w", encoding="utf-8", newline="\n") as out:
         out.write("\n".join(lines) + "\n")
 
 
 def main() -> None:
-    if len(sys.argv) != 5:
-        sys.exit("usage: winget.py CPACK_CONFIG MSI VERSION OUTPUT_FOLDER")
-    config, msi, version, output = sys.argv[1:]
+    if len(sys.argv) != 6:
+        sys.exit("usage: winget.py CPACK_CONFIG MSI SETUP VERSION OUTPUT_FOLDER")
+    config, msi, setup, version, output = sys.argv[1:]
     company = cpack_value(config, "CPACK_QUILLORA_COMPANY")
+    display_name = cpack_value(config, "CPACK_NSIS_DISPLAY_NAME")
+    setup_key = cpack_value(config, "CPACK_PACKAGE_INSTALL_REGISTRY_KEY")
     homepage = cpack_value(config, "CPACK_PACKAGE_HOMEPAGE_URL")
     summary = cpack_value(config, "CPACK_PACKAGE_DESCRIPTION_SUMMARY")
     copyright_ = cpack_value(config, "CPACK_QUILLORA_COPYRIGHT")
-    base_url = os.environ.get("QUILLORA_MSI_BASE_URL", "").rstrip("/")
+    base_url = os.environ.get("QUILLORA_DOWNLOAD_BASE_URL", "").rstrip("/")
     if not base_url:
         base_url = PLACEHOLDER_BASE_URL
-        print("winget.py: QUILLORA_MSI_BASE_URL is not set: the manifests name a placeholder address; "
-              "set it to where the MSI is published before publishing them", file=sys.stderr)
+        print("winget.py: QUILLORA_DOWNLOAD_BASE_URL is not set: the manifests name a placeholder address; "
+              "set it to where the MSI and the setup program are published before publishing them", file=sys.stderr)
     elif not base_url.startswith("https://"):
-        sys.exit(f"winget.py: QUILLORA_MSI_BASE_URL must be an https:// address, not {base_url}")
-    sha256 = hashlib.sha256(open(msi, "rb").read()).hexdigest().upper()
+        sys.exit(f"winget.py: QUILLORA_DOWNLOAD_BASE_URL must be an https:// address, not {base_url}")
     product = product_code(version)
+
+    def download(path: str) -> dict:
+        return {"InstallerUrl": f"{base_url}/{os.path.basename(path)}",
+                "InstallerSha256": hashlib.sha256(open(path, "rb").read()).hexdigest().upper()}
+
+    def setup_installer(scope: str, switches: dict, more: dict) -> dict:
+        # An upgrade is the setup program run again: it removes the installed version itself.
+        return {"Architecture": "x64", "InstallerType": "nullsoft", "Scope": scope, **download(setup),
+                "InstallerSwitches": {"Silent": "/S", "SilentWithProgress": "/S", **switches}, **more,
+                "ProductCode": setup_key,
+                "AppsAndFeaturesEntries": [{"DisplayName": display_name, "Publisher": company,
+                                            "DisplayVersion": version, "ProductCode": setup_key,
+                                            "InstallerType": "nullsoft"}]}
 
     folder = os.path.join(output, "manifests", IDENTIFIER[0].lower(), *IDENTIFIER.split("."), version)
     os.makedirs(folder, exist_ok=True)
@@ -94,28 +116,23 @@ def main() -> None:
     write(os.path.join(folder, f"{IDENTIFIER}.installer.yaml"), "installer", common + [
         ("Platform", ["Windows.Desktop"]),
         ("MinimumOSVersion", "10.0.0.0"),
-        ("InstallerType", "msi"),
-        # Per machine: msiexec asks for elevation itself.
-        ("Scope", "machine"),
-        ("ElevationRequirement", "elevatesSelf"),
         ("InstallModes", ["interactive", "silent", "silentWithProgress"]),
-        ("InstallerSwitches", {"Silent": "/quiet /norestart", "SilentWithProgress": "/passive /norestart"}),
-        # A newer MSI replaces the installed one itself (its major upgrade).
+        # A newer setup program or MSI replaces the installed version itself.
         ("UpgradeBehavior", "install"),
-        ("ProductCode", product),
-        ("AppsAndFeaturesEntries", [{
-            "DisplayName": "My Website",
-            "Publisher": company,
-            "DisplayVersion": version,
-            "ProductCode": product,
-            "UpgradeCode": upgrade_code(),
-            "InstallerType": "msi",
-        }]),
-        ("Installers", [{
-            "Architecture": "x64",
-            "InstallerUrl": f"{base_url}/{os.path.basename(msi)}",
-            "InstallerSha256": sha256,
-        }]),
+        ("Installers", [
+            # For the user: no rights needed, and none asked for.
+            setup_installer("user", {}, {}),
+            # For the machine: /AllUsers, which needs the rights the setup program does not ask for.
+            setup_installer("machine", {"Custom": "/AllUsers"}, {"ElevationRequirement": "elevationRequired"}),
+            # The MSI, for the machine: msiexec asks for elevation itself.
+            {"Architecture": "x64", "InstallerType": "msi", "Scope": "machine", **download(msi),
+             "InstallerSwitches": {"Silent": "/quiet /norestart", "SilentWithProgress": "/passive /norestart"},
+             "ElevationRequirement": "elevatesSelf",
+             "ProductCode": product,
+             "AppsAndFeaturesEntries": [{"DisplayName": display_name, "Publisher": company,
+                                         "DisplayVersion": version, "ProductCode": product,
+                                         "UpgradeCode": upgrade_code(), "InstallerType": "msi"}]},
+        ]),
         ("ManifestType", "installer"),
         ("ManifestVersion", "1.6.0"),
     ])
@@ -123,7 +140,7 @@ def main() -> None:
         ("PackageLocale", "en-US"),
         ("Publisher", company),
         ("PublisherUrl", homepage),
-        ("PackageName", "My Website"),
+        ("PackageName", display_name),
         ("PackageUrl", homepage),
         ("License", "Proprietary"),
         ("Copyright", copyright_),

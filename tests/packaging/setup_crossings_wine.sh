@@ -1,0 +1,102 @@
+#!/usr/bin/env bash
+# Where the setup program's two scopes meet, under Wine in a fresh prefix of its own, with the
+# answers that docs/packaging.md ("Install scopes") gives; every exit code is read whole:
+#   1. installed for the user; then, with that launcher running, /S /AllUsers /WAIT=2 by the same
+#      account exits 32 and changes nothing;
+#   2. once it is closed, /S /AllUsers (0) removes the per-user installation first: one entry (in
+#      HKLM), one "My Website" shortcut (the all-users one), no per-user folder;
+#   3. the setup program for the user (/S) over that installation for all users is refused (1638)
+#      and changes nothing;
+#   4. the installation for all users is removed by its uninstaller started with no scope (as from
+#      Explorer), which takes the scope its folder was installed for: nothing is left.
+# Where Wine is not Windows: Wine runs every program with the account's administrator token and
+# cannot start one without it, so /AllUsers without the rights (740, nothing changed) cannot be
+# reached here; it is reported as skipped, not passed.
+# Usage: setup_crossings_wine.sh dist/quillora-<version>-win64-setup.exe
+set -euo pipefail
+
+setup=$(realpath "$1")
+here=$(cd "$(dirname "$0")" && pwd)
+work=$(mktemp -d)
+test_name=setup_crossings_wine
+source "$here/wine_prefix.sh"
+source "$here/../e2e/window.sh"
+
+cleanup() {
+    [[ -n "${app_pid:-}" ]] && kill "$app_pid" 2>/dev/null || true
+    wine_prefix_cleanup
+    rm -rf "$work"
+}
+trap cleanup EXIT
+start_wine_prefix
+snapshot() { (cd "$drive_c" && find . -path ./windows -prune -o -print | sort); }
+snapshot >"$work/before"
+fingerprint() { (cd "$app" && find . -type f -print0 | sort -z | xargs -0 sha256sum); }
+# setup ARGUMENTS: runs the setup program with them and prints its exit code.
+setup() { win_exit_code "\"$(windows_path "$setup")\" $*"; }
+
+# --- 1. per user; for all users while that launcher runs: 32, nothing changed ---
+use_scope user
+code=$(setup /S)
+"$wineserver" -w
+[[ $code == 0 ]] || fail "the installation for the user exited with '$code'"
+user_app=$app
+"$wine" "$app_win\\bin\\quillora.exe" >"$work/app.log" 2>&1 &
+app_pid=$!
+window=$(timeout 60 xdotool search --sync --name '^My Website$' | head -n1) || true
+[[ -n $window ]] || fail "the per-user quillora.exe showed no window: $(cat "$work/app.log")"
+fingerprint >"$work/files-user"
+code=$(setup /S /AllUsers /WAIT=2)
+[[ $code == 32 ]] || fail "/AllUsers with the per-user launcher running exited with '$code', not 32"
+fingerprint | cmp -s - "$work/files-user" || fail "/AllUsers changed the per-user files while its launcher ran"
+[[ $(entries) -eq 1 && -n $(reg_value DisplayVersion "$uninstall_key") ]] || fail "/AllUsers changed the entries while the launcher ran"
+[[ ! -e "$drive_c/Program Files/Quillora" ]] || fail "/AllUsers installed while the per-user launcher ran"
+code=0
+close_and_wait "$window" "$app_pid" || code=$?
+[[ $code -eq 0 ]] || fail "the per-user launcher exited with $code"
+app_pid=""
+echo "$test_name: /AllUsers over the same account's per-user installation, its launcher running: exit 32, nothing changed"
+
+# --- 2. for all users once it is closed: the per-user installation goes ---
+code=$(setup /S /AllUsers)
+"$wineserver" -w
+[[ $code == 0 ]] || fail "/AllUsers over the per-user installation exited with '$code'"
+use_scope machine
+[[ -f $app/bin/quillora.exe ]] || fail "/AllUsers did not install into $app_win"
+[[ ! -e $user_app ]] || fail "the per-user installation is left: $(cd "$user_app" && find . | head -5 | tr '\n' ' ')"
+[[ $(entries) -eq 1 ]] || fail "$(entries) \"My Website\" entries, not one"
+[[ -n $(reg_value DisplayVersion "$uninstall_key") ]] || fail "no entry for all users"
+[[ $(shortcuts) == "$programs/Quillora/My Website.lnk" ]] || fail "the shortcuts are not the all-users one alone: $(shortcuts)"
+echo "$test_name: /AllUsers over the same account's per-user installation (exit 0): that one removed; one entry, one shortcut"
+
+# --- 3. per user under the installation for all users: 1638, nothing changed ---
+fingerprint >"$work/files-machine"
+code=$(setup /S)
+"$wineserver" -w
+[[ $code == 1638 ]] || fail "the installation for the user under the one for all users exited with '$code', not 1638"
+fingerprint | cmp -s - "$work/files-machine" || fail "the refused per-user installation changed files"
+[[ ! -e $user_app ]] || fail "the refused per-user installation left $user_app"
+[[ $(entries) -eq 1 ]] || fail "$(entries) \"My Website\" entries after the refused per-user installation, not one"
+[[ $(shortcuts) == "$programs/Quillora/My Website.lnk" ]] || fail "the refused per-user installation changed the shortcuts: $(shortcuts)"
+echo "$test_name: for the user under the installation for all users: exit 1638, nothing changed"
+
+# --- 4. the uninstaller started with no scope takes its folder's: nothing left ---
+code=$(win_exit_code "\"$app_win\\Uninstall.exe\" /S")
+"$wineserver" -w
+[[ $code == 0 ]] || fail "the uninstaller with no scope exited with '$code'"
+[[ ! -e $app ]] || fail "left in $app_win: $(cd "$app" && find . | head -5 | tr '\n' ' ')"
+[[ $(entries) -eq 0 ]] || fail "$(entries) \"My Website\" entries left"
+[[ -z $(shortcuts) ]] || fail "shortcuts left: $(shortcuts)"
+for key in 'HKLM\Software\Quillora' 'HKCU\Software\Quillora'; do
+    reg_query "$key" >/dev/null && fail "$key is left"
+done
+# Only what setup_exe_wine.sh lets stay: the chime's copy, the uninstaller's temporary folder and
+# the user's programs folder that the per-user installation created.
+added=$(comm -13 "$work/before" <(snapshot) |
+    grep -Ev -e '^\./users/[^/]+/Temp/quillora-[^/]*-corporate\.mp3$' -e '^\./users/[^/]+/Temp/~nsu[^/]*\.tmp$' \
+        -e '^\./users/[^/]+/Temp/ns[^/]*\.tmp(/Uninstall\.exe)?$' -e '^\./users/[^/]+/AppData/Local/Programs$' || true)
+[[ -z $added ]] || fail "paths left on C: that were not there before: $added"
+echo "$test_name: the uninstaller for all users, started with no scope, removed that installation (exit 0): nothing left"
+
+echo "$test_name: SKIPPED: /AllUsers without administrator rights (exit 740, nothing changed): Wine gives every program the account's administrator token and cannot start one without it"
+echo "$test_name: PASS: per user then for all users (32 while running, then the per-user one removed); per user under all users refused (1638); the uninstaller takes its own scope; nothing left"
