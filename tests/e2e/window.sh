@@ -63,7 +63,9 @@ e2e_fail() {
 }
 
 # Waits up to 60 s for a mapped window named "My Website" and prints its id; prints nothing when
-# none came.
+# none came. Each look is a search of its own: a search that meets a window going away as it reads
+# it ends with X's BadWindow (Wine makes and drops windows of its own as a program starts), which
+# with xdotool's --sync ended the whole wait.
 find_window() {
     local window="" deadline=$((SECONDS + 60))
     while ((SECONDS < deadline)); do

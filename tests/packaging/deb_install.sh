@@ -105,7 +105,10 @@ set -euo pipefail
 cd "$1"
 quillora >stdout 2>stderr &
 app_pid=$!
-window=$(timeout 30 xdotool search --sync --name '^My Website$' | head -n1) || true
+# The end-to-end runs' own wait (beside close_window.py): a search that meets a window going away
+# as it reads it is tried again, not taken for the end.
+source "$(dirname "$2")/window.sh"
+window=$(find_window)
 if [[ -z $window ]]; then
     echo "no window named \"My Website\"" >&2
     kill "$app_pid" 2>/dev/null || true

@@ -148,7 +148,7 @@ echo "$test_name: $msi_key: My Website $newer_version by Quillora, the logo, no 
 # --- 2. the shortcut starts the launcher ---
 "$wine" start /wait "$(sed 's/^\.\///; s/\//\\/g; s/^/C:\\/' <<<"${shortcut#"$drive_c"/}")" >"$work/app.log" 2>&1 &
 app_pid=$!
-window=$(timeout 60 xdotool search --sync --name '^My Website$' | head -n1) || true
+window=$(find_window)
 [[ -n $window ]] || fail "the shortcut showed no window named \"My Website\": $(cat "$work/app.log")"
 sleep 1
 code=0

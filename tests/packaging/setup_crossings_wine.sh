@@ -43,7 +43,7 @@ code=$(setup /S)
 user_app=$app
 "$wine" "$app_win\\bin\\quillora.exe" >"$work/app.log" 2>&1 &
 app_pid=$!
-window=$(timeout 60 xdotool search --sync --name '^My Website$' | head -n1) || true
+window=$(find_window)
 [[ -n $window ]] || fail "the per-user quillora.exe showed no window: $(cat "$work/app.log")"
 fingerprint >"$work/files-user"
 code=$(setup /S /AllUsers /WAIT=2)

@@ -104,7 +104,7 @@ PY
     # --- the installed launcher starts, shows its window, and is the one launcher of the session ---
     "$wine" "$app_win\bin\quillora.exe" >"$work/app.log" 2>&1 &
     app_pid=$!
-    window=$(timeout 60 xdotool search --sync --name '^My Website$' | head -n1) || true
+    window=$(find_window)
     [[ -n $window ]] || fail "$scope: the installed quillora.exe showed no window named \"My Website\": $(cat "$work/app.log")"
     code=0
     timeout 60 "$wine" "$app_win\bin\quillora.exe" >"$work/second.log" 2>&1 || code=$?

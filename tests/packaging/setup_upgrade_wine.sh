@@ -46,7 +46,7 @@ fingerprint() { (cd "$app" && find . -type f -print0 | sort -z | xargs -0 sha256
 start_launcher() {
     "$wine" "$@" >"$work/app.log" 2>&1 &
     app_pid=$!
-    window=$(timeout 60 xdotool search --sync --name '^My Website$' | head -n1) || true
+    window=$(find_window)
     [[ -n $window ]] || fail "no window named \"My Website\" from $*: $(cat "$work/app.log")"
 }
 # Closes the launcher's window and checks that it exited 0.
