@@ -54,9 +54,7 @@ cleanup() {
 }
 trap cleanup EXIT
 start_wine_prefix
-snapshot() { (cd "$drive_c" && find . -path ./windows -prune -o -print | sort); }
 snapshot >"$work/before"
-fingerprint() { (cd "$app" && find . -type f -print0 | sort -z | xargs -0 sha256sum); }
 # A DWORD value of a key, as `reg` prints it (0x1).
 reg_dword() { reg_query "$2" | sed -n "s/^ *$1 *REG_DWORD *//p"; }
 

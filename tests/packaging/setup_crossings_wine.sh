@@ -29,9 +29,7 @@ cleanup() {
 }
 trap cleanup EXIT
 start_wine_prefix
-snapshot() { (cd "$drive_c" && find . -path ./windows -prune -o -print | sort); }
 snapshot >"$work/before"
-fingerprint() { (cd "$app" && find . -type f -print0 | sort -z | xargs -0 sha256sum); }
 # setup ARGUMENTS: runs the setup program with them and prints its exit code.
 setup() { win_exit_code "\"$(windows_path "$setup")\" $*"; }
 
@@ -85,17 +83,7 @@ code=$(win_exit_code "\"$app_win\\Uninstall.exe\" /S")
 "$wineserver" -w
 [[ $code == 0 ]] || fail "the uninstaller with no scope exited with '$code'"
 [[ ! -e $app ]] || fail "left in $app_win: $(cd "$app" && find . | head -5 | tr '\n' ' ')"
-[[ $(entries) -eq 0 ]] || fail "$(entries) \"My Website\" entries left"
-[[ -z $(shortcuts) ]] || fail "shortcuts left: $(shortcuts)"
-for key in 'HKLM\Software\Quillora' 'HKCU\Software\Quillora'; do
-    reg_query "$key" >/dev/null && fail "$key is left"
-done
-# Only what setup_exe_wine.sh lets stay: the chime's copy, the uninstaller's temporary folder and
-# the user's programs folder that the per-user installation created.
-added=$(comm -13 "$work/before" <(snapshot) |
-    grep -Ev -e '^\./users/[^/]+/Temp/quillora-[^/]*-corporate\.mp3$' -e '^\./users/[^/]+/Temp/~nsu[^/]*\.tmp$' \
-        -e '^\./users/[^/]+/Temp/ns[^/]*\.tmp(/Uninstall\.exe)?$' -e '^\./users/[^/]+/AppData/Local/Programs$' || true)
-[[ -z $added ]] || fail "paths left on C: that were not there before: $added"
+expect_setup_gone "the uninstaller started with no scope"
 echo "$test_name: the uninstaller for all users, started with no scope, removed that installation (exit 0): nothing left"
 
 echo "$test_name: SKIPPED: /AllUsers without administrator rights (exit 740, nothing changed): Wine gives every program the account's administrator token and cannot start one without it"

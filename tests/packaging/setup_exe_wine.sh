@@ -38,7 +38,6 @@ cleanup() {
 trap cleanup EXIT
 start_wine_prefix
 source "$here/../e2e/window.sh"
-snapshot() { (cd "$drive_c" && find . -path ./windows -prune -o -print | sort); }
 snapshot >"$work/before"
 
 # try_scope user|machine: one whole round in that scope.
@@ -125,31 +124,10 @@ PY
     [[ $code == 0 ]] || fail "$scope: QuietUninstallString exited with '$code': $(cat "$work/command.log")"
     expect_in_place_uninstall_done
     "$wineserver" -w
-    expect_nothing_left "$scope: the uninstallation"
+    expect_setup_gone "$scope: the uninstallation"
     echo "setup_exe_wine: $scope: QuietUninstallString exited 0; nothing left"
 }
 
-# Nothing of ours is left: no shortcut, entry or key in either scope, no path on C: that was not
-# there before. Three may stay, none of them the installation's: the chime that the launcher copies
-# to the user's temporary folder to play it; the uninstaller's temporary folder (the one a plainly
-# started uninstaller runs its copy in, empty, or the one that an uninstaller run in place moves
-# itself into; Windows deletes both at the next restart, Wine does not restart); and the user's
-# programs folder (%LOCALAPPDATA%\Programs), a folder of Windows' own that a per-user install
-# creates when it is not there yet. Another file in them still counts.
-expect_nothing_left() {
-    left=$(shortcuts; find "$all_users_programs" "$programs" \( -iname '*Quillora*' -o -iname 'Uninstall.lnk' \))
-    [[ -z $left ]] || fail "Start-menu entries left after $1: $left"
-    [[ $(entries) -eq 0 ]] || fail "$(entries) \"My Website\" entries left after $1"
-    for key in 'HKLM\Software\Quillora' 'HKCU\Software\Quillora'; do
-        reg_query "$key" >/dev/null && fail "$key is left after $1"
-    done
-    added=$(comm -13 "$work/before" <(snapshot) |
-        grep -Ev -e '^\./users/[^/]+/Temp/quillora-[^/]*-corporate\.mp3$' -e '^\./users/[^/]+/Temp/~nsu[^/]*\.tmp$' \
-            -e '^\./users/[^/]+/Temp/ns[^/]*\.tmp(/Uninstall\.exe)?$' -e '^\./users/[^/]+/AppData/Local/Programs$' || true)
-    [[ -z $added ]] || fail "paths left on C: after $1 that were not there before the installation: $added"
-    grep -il quillora "$WINEPREFIX"/system.reg "$WINEPREFIX"/user.reg && fail "the registry still names Quillora after $1"
-    return 0
-}
 
 try_scope user
 try_scope machine

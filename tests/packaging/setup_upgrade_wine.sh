@@ -40,7 +40,6 @@ trap cleanup EXIT
 start_wine_prefix
 use_scope "$wanted_scope"
 test_name="setup_upgrade_wine: $scope"
-fingerprint() { (cd "$app" && find . -type f -print0 | sort -z | xargs -0 sha256sum); }
 # Starts a Windows command line in the background, waits for the launcher's window and sets
 # app_pid and window.
 start_launcher() {

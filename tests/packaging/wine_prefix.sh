@@ -75,6 +75,34 @@ shortcuts() {
         -name 'My Website.lnk' 2>/dev/null || true
 }
 
+# Every path on C: but Windows' own folder, one a line, to tell what an installation leaves.
+snapshot() { (cd "$drive_c" && find . -path ./windows -prune -o -print | sort); }
+# Every file of the installation's folder with its digest, to tell whether a refused run changed it.
+fingerprint() { (cd "$app" && find . -type f -print0 | sort -z | xargs -0 sha256sum); }
+
+# The setup program's uninstallation (named in $1) left nothing of ours, against the snapshot in
+# $work/before: no shortcut, entry or key in either scope, no path on C: that was not there before.
+# Three may stay, none of them the installation's: the chime that the launcher copies
+# to the user's temporary folder to play it; the uninstaller's temporary folder (the one a plainly
+# started uninstaller runs its copy in, empty, or the one that an uninstaller run in place moves
+# itself into; Windows deletes both at the next restart, Wine does not restart); and the user's
+# programs folder (%LOCALAPPDATA%\Programs), a folder of Windows' own that a per-user install
+# creates when it is not there yet. Another file in them still counts.
+expect_setup_gone() {
+    left=$(shortcuts; find "$all_users_programs" "$programs" \( -iname '*Quillora*' -o -iname 'Uninstall.lnk' \))
+    [[ -z $left ]] || fail "Start-menu entries left after $1: $left"
+    [[ $(entries) -eq 0 ]] || fail "$(entries) \"My Website\" entries left after $1"
+    for key in 'HKLM\Software\Quillora' 'HKCU\Software\Quillora'; do
+        reg_query "$key" >/dev/null && fail "$key is left after $1"
+    done
+    added=$(comm -13 "$work/before" <(snapshot) |
+        grep -Ev -e '^\./users/[^/]+/Temp/quillora-[^/]*-corporate\.mp3$' -e '^\./users/[^/]+/Temp/~nsu[^/]*\.tmp$' \
+            -e '^\./users/[^/]+/Temp/ns[^/]*\.tmp(/Uninstall\.exe)?$' -e '^\./users/[^/]+/AppData/Local/Programs$' || true)
+    [[ -z $added ]] || fail "paths left on C: after $1 that were not there before the installation: $added"
+    grep -il quillora "$WINEPREFIX"/system.reg "$WINEPREFIX"/user.reg && fail "the registry still names Quillora after $1"
+    return 0
+}
+
 wine_prefix_cleanup() {
     "$wineserver" -k 2>/dev/null || true
     stop_xvfb
