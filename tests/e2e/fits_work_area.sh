@@ -90,7 +90,7 @@ run_case() {
     helpers+=($!)
     # The panel asks for its strip once a window manager is there to grant it.
     local deadline=$((SECONDS + 60))
-    until xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; do
+    until xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep 'window id' >/dev/null; do
         kill -0 "${helpers[-1]}" 2>/dev/null || e2e_fail "$name: openbox ended at its start: $(cat "$work/openbox.log")"
         ((SECONDS < deadline)) || e2e_fail "$name: openbox did not start: $(cat "$work/openbox.log")"
         sleep 0.1

@@ -108,7 +108,7 @@ mkdir -p -m 700 "$XDG_RUNTIME_DIR" "$XDG_CONFIG_HOME" "$XDG_DATA_HOME" "$XDG_CAC
 openbox --sm-disable >"$out/openbox" 2>&1 &
 pids+=($!)
 deadline=$((SECONDS + 60))
-until xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; do
+until xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep 'window id' >/dev/null; do
     ((SECONDS < deadline)) || fail "openbox did not start"
     sleep 0.1
 done

@@ -61,7 +61,7 @@ second_start() {
 # wait_request LINE: waits up to 30 s for LINE among the requests since the last second start.
 wait_request() {
     local deadline=$((SECONDS + 30))
-    until tail -n +"$((seen + 1))" "$requests" | grep -qxF "$1"; do
+    until tail -n +"$((seen + 1))" "$requests" | grep -xF "$1" >/dev/null; do
         ((SECONDS < deadline)) || e2e_fail "no request \"$1\"; since the start: $(tail -n +"$((seen + 1))" "$requests")"
         sleep 0.05
     done
@@ -82,7 +82,7 @@ with_startup_id() {
     wait_request "active $window 1 $time"
     wait_request "startup remove: ID=\"$id\""
     # Sent on the one connection in this order, so nothing after the remove message can be missed.
-    ! tail -n +"$((seen + 1))" "$requests" | grep -qxF "$attention" ||
+    ! tail -n +"$((seen + 1))" "$requests" | grep -xF "$attention" >/dev/null ||
         e2e_fail "$name: with a startup id the launcher asked for attention too"
     echo "$name: the focus asked for at its time ($time), the start completed, no attention"
 }
@@ -101,7 +101,7 @@ from=$seen
 startup_id="x11_activation-$$-dock-quillora-1_TIME4343"
 second_start startup-id-again DESKTOP_STARTUP_ID="$startup_id"
 wait_request "startup remove: ID=\"$startup_id\""
-! tail -n +"$((from + 1))" "$requests" | grep -qxF "state remove $window _NET_WM_STATE_DEMANDS_ATTENTION" ||
+! tail -n +"$((from + 1))" "$requests" | grep -xF "state remove $window _NET_WM_STATE_DEMANDS_ATTENTION" >/dev/null ||
     e2e_fail "the launcher withdrew its request for attention: $(tail -n +"$((from + 1))" "$requests")"
 echo "with no id: attention asked for, and not withdrawn"
 

@@ -26,7 +26,7 @@ export DEBIAN_FRONTEND=noninteractive
 # Another apt-get on the machine holds the lock for a while; wait for it rather than fail.
 apt=($sudo apt-get -y -qq -o DPkg::Lock::Timeout=600)
 
-if dpkg-query -W -f='${Status}' quillora 2>/dev/null | grep -q "ok installed"; then
+if dpkg-query -W -f='${Status}' quillora 2>/dev/null | grep "ok installed" >/dev/null; then
     echo "deb_install: purging the quillora package installed before"
     "${apt[@]}" purge quillora >/dev/null
 fi
@@ -57,7 +57,7 @@ echo "deb_install: lintian: ${lintian_output:-no tags}"
 
 # --- install ---
 "${apt[@]}" install --no-install-recommends "$deb" >/dev/null
-dpkg-query -W -f='${Status}' quillora | grep -q "install ok installed" || fail "apt-get did not install it"
+dpkg-query -W -f='${Status}' quillora | grep "install ok installed" >/dev/null || fail "apt-get did not install it"
 dpkg -L quillora | sort >"$work/files"
 desktop=/usr/share/applications/com.quillora.Launcher.desktop
 metainfo=/usr/share/metainfo/com.quillora.Launcher.metainfo.xml
@@ -147,7 +147,7 @@ startup_class=$(sed -n 's/^StartupWMClass=//p' "$desktop")
 
 # --- remove: nothing of it is left ---
 "${apt[@]}" purge quillora >/dev/null
-! dpkg-query -W -f='${Status}' quillora 2>/dev/null | grep -q "ok installed" || fail "the package is still installed"
+! dpkg-query -W -f='${Status}' quillora 2>/dev/null | grep "ok installed" >/dev/null || fail "the package is still installed"
 left=()
 while IFS= read -r path; do
     # Directories such as /usr/share/icons belong to other packages as well.

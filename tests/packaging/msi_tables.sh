@@ -44,7 +44,7 @@ older_version=$(msi_version "$older")
 
 # --- per machine, 64-bit ---
 [[ $(property "$msi" ALLUSERS) == 1 ]] || fail "ALLUSERS is '$(property "$msi" ALLUSERS)', not 1"
-msiinfo suminfo "$msi" | grep -q '^Template: x64;1033$' || fail "not a 64-bit package: $(msiinfo suminfo "$msi" | grep Template)"
+msiinfo suminfo "$msi" | grep '^Template: x64;1033$' >/dev/null || fail "not a 64-bit package: $(msiinfo suminfo "$msi" | grep Template)"
 not64=$(rows "$msi" Component | while IFS=$'\037' read -r component _ _ attributes _; do
     ((attributes & 256)) || echo "$component"
 done)
@@ -83,19 +83,19 @@ while IFS=$'\037' read -r code minimum maximum _ attributes _ property; do
 done < <(rows "$msi" Upgrade)
 ((removes_older)) || fail "no Upgrade row that removes versions older than $version: $upgrades"
 ((detects_newer)) || fail "no Upgrade row that detects versions newer than $version: $upgrades"
-table "$msi" LaunchCondition | grep -q $'^NOT WIX_DOWNGRADE_DETECTED\tA newer version of My Website is already installed' ||
+table "$msi" LaunchCondition | grep $'^NOT WIX_DOWNGRADE_DETECTED\tA newer version of My Website is already installed' >/dev/null ||
     fail "no launch condition refuses a downgrade with its sentence"
-table "$msi" LaunchCondition | grep -q $'^Installed OR NOT QUILLORA_SETUP_EXE_INSTALLED\tMy Website is already installed on this computer by its setup program' ||
+table "$msi" LaunchCondition | grep $'^Installed OR NOT QUILLORA_SETUP_EXE_INSTALLED\tMy Website is already installed on this computer by its setup program' >/dev/null ||
     fail "no launch condition refuses the setup program's installation"
-table "$msi" LaunchCondition | grep -q $'^Installed OR NOT QUILLORA_SETUP_EXE_USER_INSTALLED\tMy Website is already installed for your account by its setup program' ||
+table "$msi" LaunchCondition | grep $'^Installed OR NOT QUILLORA_SETUP_EXE_USER_INSTALLED\tMy Website is already installed for your account by its setup program' >/dev/null ||
     fail "no launch condition refuses the setup program's per-user installation"
-table "$msi" InstallExecuteSequence | grep -q $'^RemoveExistingProducts\t' || fail "RemoveExistingProducts is not scheduled"
+table "$msi" InstallExecuteSequence | grep $'^RemoveExistingProducts\t' >/dev/null || fail "RemoveExistingProducts is not scheduled"
 echo "msi_tables: major upgrade: older versions removed, newer ones detected and refused by a launch condition"
 
 # --- Apps & features, the shortcut ---
 [[ $(property "$msi" ARPNOMODIFY) == 1 ]] || fail "ARPNOMODIFY is not 1"
 [[ $(property "$msi" ARPPRODUCTICON) == quillora.ico ]] || fail "ARPPRODUCTICON is not quillora.ico"
-table "$msi" Icon | grep -q '^quillora.ico' || fail "no icon quillora.ico"
+table "$msi" Icon | grep '^quillora.ico' >/dev/null || fail "no icon quillora.ico"
 # The install location's custom action (type 51: sets a property) runs after CostFinalize, where
 # [INSTALLDIR] is resolved, and before the entry is written.
 location=$(rows "$msi" CustomAction | awk -F'\037' '$3 == "ARPINSTALLLOCATION"')

@@ -77,7 +77,7 @@ expect_exit() {
 # (and shows it without /qn); Wine's msi writes neither, so the property that the condition tests is
 # looked for instead, and msi_tables.sh checks each sentence in the LaunchCondition table.
 expect_in_log() {
-    tr -d '\r' <"$work/msiexec.log" | grep -qF "$1" ||
+    tr -d '\r' <"$work/msiexec.log" | grep -F "$1" >/dev/null ||
         fail "the log does not say \"$1\": $(tr -d '\r' <"$work/msiexec.log" | grep -F "${1%% *}" | tail -n 3)"
 }
 # The Start-menu shortcut: Windows puts a per-machine one in the all-users Start menu, Wine's msi

@@ -145,7 +145,7 @@ expect_in_place_uninstall_done() {
         left=$(cd "$app" && find . -mindepth 1)
         [[ $left == ./Uninstall.exe ]] || fail "left when the uninstaller returned: $left"
         "$wineserver" -w
-        grep -A2 PendingFileRenameOperations "$WINEPREFIX/system.reg" | grep -qF 'Quillora\\Uninstall.exe' ||
+        grep -A2 PendingFileRenameOperations "$WINEPREFIX/system.reg" | grep -F 'Quillora\\Uninstall.exe' >/dev/null ||
             fail "the uninstaller is left in $app and is not to be deleted at the next restart"
         "$wine" wineboot -r >/dev/null 2>&1
         "$wineserver" -w

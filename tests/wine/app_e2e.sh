@@ -81,7 +81,7 @@ watch_sound_copy() {
     local pid=$1 looked
     while kill -0 "$pid" 2>/dev/null; do
         looked=$(now)
-        if find "/proc/$pid/fd" -lname '*-corporate.mp3' 2>/dev/null | grep -q .; then
+        if find "/proc/$pid/fd" -lname '*-corporate.mp3' 2>/dev/null | grep . >/dev/null; then
             : >"$work/sound-open"
             return
         fi

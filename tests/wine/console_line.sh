@@ -34,7 +34,7 @@ fi
 # Standard output goes nowhere: only the debugger's output can have the line. Wine quotes it and
 # escapes the newline.
 trace=$(WINEDEBUG=warn+seh "$quillora_wine" "$(basename "$probe")" 2>&1 >/dev/null </dev/null || true)
-if grep -F -- ':OutputDebugStringA "' <<<"$trace" | grep -qF -- "\"$expected\\n\""; then
+if grep -F -- ':OutputDebugStringA "' <<<"$trace" | grep -F -- "\"$expected\\n\"" >/dev/null; then
     echo "PASS: the registration failure reached the debugger's output"
 else
     echo "FAIL: the debugger's output (Wine's OutputDebugString warnings) held:"

@@ -102,7 +102,7 @@ later_start() {
     [[ $code -eq 0 ]] || fail "$name: exit code $code"
     ((elapsed < 15000)) || fail "$name: took $elapsed ms to hand over"
     # Wine's audio driver may write "ALSA lib" lines of its own; none is the launcher's.
-    ! grep -v '^ALSA lib ' "$work/console-$name" | grep -q . || fail "$name: wrote to its console"
+    ! grep -v '^ALSA lib ' "$work/console-$name" | grep . >/dev/null || fail "$name: wrote to its console"
     [[ $(window_count) -eq 1 ]] || fail "$name: $(window_count) windows after it"
     [[ $(sound_copy) == "$copy" ]] || fail "$name: wrote the sound anew: it played"
 }
