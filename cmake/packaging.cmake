@@ -3,10 +3,10 @@
 # results to dist/. The version is the project's, set once in project().
 
 set(CPACK_PACKAGE_NAME quillora)
-set(CPACK_PACKAGE_VENDOR "${QUILLORA_COMPANY}")
+set(CPACK_PACKAGE_VENDOR "${QUILLORA_PUBLISHER}")
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Launcher for the Quillora web service")
-set(CPACK_PACKAGE_HOMEPAGE_URL "${QUILLORA_HOMEPAGE_URL}")
+set(CPACK_PACKAGE_HOMEPAGE_URL "${QUILLORA_WEBSITE_URL}")
 set(QUILLORA_PACKAGE_MAINTAINER "Quillora launcher team <launcher@quillora.com>" CACHE STRING
     "Maintainer named in the packages (Debian's Maintainer field, the installer's contact)")
 set(CPACK_PACKAGE_CONTACT "${QUILLORA_PACKAGE_MAINTAINER}")
@@ -48,7 +48,7 @@ if(WIN32)
     # What cpack itself reads when it runs: the setup program's version information and name, and
     # signing when a certificate is named then (packaging/windows/cpack_project.cmake).
     set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_CURRENT_SOURCE_DIR}/packaging/windows/cpack_project.cmake)
-    set(CPACK_QUILLORA_COMPANY "${QUILLORA_COMPANY}")
+    set(CPACK_QUILLORA_PUBLISHER "${QUILLORA_PUBLISHER}")
     set(CPACK_QUILLORA_COPYRIGHT "${QUILLORA_COPYRIGHT}")
     set(CPACK_QUILLORA_SIGN_SCRIPT ${CMAKE_CURRENT_SOURCE_DIR}/packaging/windows/sign.sh)
     set(CPACK_QUILLORA_SIGN_STAGED ${CMAKE_CURRENT_SOURCE_DIR}/packaging/windows/sign_staged.cmake)

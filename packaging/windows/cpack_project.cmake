@@ -13,7 +13,7 @@ string(REGEX MATCH "^[0-9]+\\.[0-9]+\\.[0-9]+" numeric "${CPACK_PACKAGE_VERSION}
 string(APPEND CPACK_NSIS_DEFINES "
   VIProductVersion ${numeric}.0
   VIFileVersion ${numeric}.0
-  VIAddVersionKey /LANG=1033 CompanyName \"${CPACK_QUILLORA_COMPANY}\"
+  VIAddVersionKey /LANG=1033 CompanyName \"${CPACK_QUILLORA_PUBLISHER}\"
   VIAddVersionKey /LANG=1033 LegalCopyright \"${CPACK_QUILLORA_COPYRIGHT}\"
   VIAddVersionKey /LANG=1033 ProductName \"Quillora\"
   VIAddVersionKey /LANG=1033 FileDescription \"My Website setup\"

@@ -11,7 +11,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 config=$1 tree=$2 version=$3 output=$4
 
 cpack_value() { sed -n "s/^set($1 \"\(.*\)\")$/\1/p" "$config"; }
-company=$(cpack_value CPACK_QUILLORA_COMPANY)
+company=$(cpack_value CPACK_QUILLORA_PUBLISHER)
 homepage=$(cpack_value CPACK_PACKAGE_HOMEPAGE_URL)
 contact=$(cpack_value CPACK_PACKAGE_CONTACT)
 description=$(cpack_value CPACK_PACKAGE_DESCRIPTION_SUMMARY)

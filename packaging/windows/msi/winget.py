@@ -77,7 +77,7 @@ def main() -> None:
     if len(sys.argv) != 6:
         sys.exit("usage: winget.py CPACK_CONFIG MSI SETUP VERSION OUTPUT_FOLDER")
     config, msi, setup, version, output = sys.argv[1:]
-    company = cpack_value(config, "CPACK_QUILLORA_COMPANY")
+    company = cpack_value(config, "CPACK_QUILLORA_PUBLISHER")
     display_name = cpack_value(config, "CPACK_NSIS_DISPLAY_NAME")
     setup_key = cpack_value(config, "CPACK_PACKAGE_INSTALL_REGISTRY_KEY")
     homepage = cpack_value(config, "CPACK_PACKAGE_HOMEPAGE_URL")
