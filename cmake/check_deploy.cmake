@@ -5,7 +5,8 @@
 # never play).
 #
 # Runs as the last step of `cmake --install` on Windows, and on its own:
-#   cmake -DQUILLORA_PREFIX=<install prefix> -P cmake/check_deploy.cmake
+#   cmake -DQUILLORA_PREFIX=<install prefix> -DQUILLORA_IDENTITY=<build>/identity.env -P cmake/check_deploy.cmake
+# (inside `cmake --install`, the install rules set the program's name).
 
 cmake_minimum_required(VERSION 3.25)
 
@@ -13,12 +14,15 @@ if(NOT DEFINED QUILLORA_PREFIX)
     # Inside `cmake --install`: the prefix being installed to, under DESTDIR when one is set.
     set(QUILLORA_PREFIX "$ENV{DESTDIR}${CMAKE_INSTALL_PREFIX}")
 endif()
+if(NOT QUILLORA_EXECUTABLE_NAME)
+    include(${CMAKE_CURRENT_LIST_DIR}/read_identity.cmake)
+endif()
 get_filename_component(prefix "${QUILLORA_PREFIX}" ABSOLUTE)
 
 set(missing "")
 # Qt6Network.dll: the launcher does not link it, but Qt Multimedia, which the audio module links,
 # does.
-foreach(required IN ITEMS bin/quillora.exe bin/quillora-audio.dll bin/Qt6Core.dll bin/Qt6Gui.dll bin/Qt6Widgets.dll bin/Qt6Multimedia.dll
+foreach(required IN ITEMS bin/${QUILLORA_EXECUTABLE_NAME}.exe bin/${QUILLORA_EXECUTABLE_NAME}-audio.dll bin/Qt6Core.dll bin/Qt6Gui.dll bin/Qt6Widgets.dll bin/Qt6Multimedia.dll
         bin/Qt6Network.dll)
     if(NOT EXISTS "${prefix}/${required}")
         list(APPEND missing "${required}")
@@ -41,7 +45,7 @@ file(GLOB_RECURSE everything RELATIVE "${prefix}" "${prefix}/*")
 set(extra "")
 foreach(file IN LISTS everything)
     # windeployqt may write a qt.conf beside the executable.
-    if(NOT file MATCHES "^bin/(quillora[.]exe|qt[.]conf|([a-z]+/)?[^/]+[.]dll)$")
+    if(NOT file MATCHES "^bin/(${QUILLORA_EXECUTABLE_NAME}[.]exe|qt[.]conf|([a-z]+/)?[^/]+[.]dll)$")
         list(APPEND extra "${file}")
     endif()
 endforeach()

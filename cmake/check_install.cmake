@@ -3,15 +3,19 @@
 # centres look for them.
 #
 #   cmake -DQUILLORA_BUILD_DIR=<build> -DQUILLORA_PREFIX=<scratch prefix> [-DQUILLORA_CONFIG=<config>]
-#         -P cmake/check_install.cmake
+#         -DQUILLORA_IDENTITY=<build>/identity.env -P cmake/check_install.cmake
 
 cmake_minimum_required(VERSION 3.25)
 
-foreach(required IN ITEMS QUILLORA_BUILD_DIR QUILLORA_PREFIX)
+foreach(required IN ITEMS QUILLORA_BUILD_DIR QUILLORA_PREFIX QUILLORA_IDENTITY)
     if(NOT ${required})
         message(FATAL_ERROR "Set ${required}")
     endif()
 endforeach()
+# The names the installation must carry: the build's.
+include(${CMAKE_CURRENT_LIST_DIR}/read_identity.cmake)
+set(id ${QUILLORA_DESKTOP_ID})
+set(program ${QUILLORA_EXECUTABLE_NAME})
 
 file(REMOVE_RECURSE "${QUILLORA_PREFIX}")
 set(config_option "")
@@ -29,16 +33,15 @@ endif()
 
 set(problems "")
 set(icon_sizes 16 24 32 48 64 128 256)
-set(expected_files bin/quillora share/applications/com.quillora.Launcher.desktop
-    share/metainfo/com.quillora.Launcher.metainfo.xml)
+set(expected_files bin/${program} share/applications/${id}.desktop share/metainfo/${id}.metainfo.xml)
 foreach(size IN LISTS icon_sizes)
-    list(APPEND expected_files share/icons/hicolor/${size}x${size}/apps/quillora.png)
+    list(APPEND expected_files share/icons/hicolor/${size}x${size}/apps/${program}.png)
 endforeach()
 # The audio module, in the launcher's own library folder (below lib/ or its multiarch folder).
-file(GLOB audio_module RELATIVE "${QUILLORA_PREFIX}" "${QUILLORA_PREFIX}/lib/quillora/quillora-audio.so"
-    "${QUILLORA_PREFIX}/lib/*/quillora/quillora-audio.so")
+file(GLOB audio_module RELATIVE "${QUILLORA_PREFIX}" "${QUILLORA_PREFIX}/lib/${program}/${program}-audio.so"
+    "${QUILLORA_PREFIX}/lib/*/${program}/${program}-audio.so")
 if(NOT audio_module)
-    list(APPEND problems "lib/<multiarch>/quillora/quillora-audio.so is missing")
+    list(APPEND problems "lib/<multiarch>/${program}/${program}-audio.so is missing")
 endif()
 foreach(installed IN LISTS expected_files)
     if(NOT EXISTS "${QUILLORA_PREFIX}/${installed}")
@@ -46,10 +49,10 @@ foreach(installed IN LISTS expected_files)
     endif()
 endforeach()
 
-set(desktop_file "${QUILLORA_PREFIX}/share/applications/com.quillora.Launcher.desktop")
+set(desktop_file "${QUILLORA_PREFIX}/share/applications/${id}.desktop")
 if(EXISTS "${desktop_file}")
     file(STRINGS "${desktop_file}" entries)
-    foreach(expected IN ITEMS "Name=My Website" "Exec=quillora" "Icon=quillora" "Type=Application")
+    foreach(expected IN ITEMS "Name=${QUILLORA_DISPLAY_NAME}" "Exec=${program}" "Icon=${program}" "Type=Application")
         if(NOT expected IN_LIST entries)
             list(APPEND problems "the desktop file lacks ${expected}")
         endif()
@@ -69,7 +72,7 @@ endif()
 
 # The hicolor theme files icons by their size: each PNG's header must say the size of its folder.
 foreach(size IN LISTS icon_sizes)
-    set(icon "${QUILLORA_PREFIX}/share/icons/hicolor/${size}x${size}/apps/quillora.png")
+    set(icon "${QUILLORA_PREFIX}/share/icons/hicolor/${size}x${size}/apps/${program}.png")
     if(EXISTS "${icon}")
         file(READ "${icon}" header OFFSET 12 LIMIT 12 HEX)
         math(EXPR side "${size}" OUTPUT_FORMAT HEXADECIMAL)
@@ -85,7 +88,7 @@ endforeach()
 
 # Software centres list the launcher by its metainfo, which must be valid and name the desktop
 # entry installed beside it.
-set(metainfo "${QUILLORA_PREFIX}/share/metainfo/com.quillora.Launcher.metainfo.xml")
+set(metainfo "${QUILLORA_PREFIX}/share/metainfo/${id}.metainfo.xml")
 find_program(appstreamcli appstreamcli)
 if(EXISTS "${metainfo}" AND appstreamcli)
     execute_process(
@@ -99,8 +102,9 @@ if(EXISTS "${metainfo}" AND appstreamcli)
 endif()
 if(EXISTS "${metainfo}")
     file(READ "${metainfo}" metainfo_text)
-    if(NOT metainfo_text MATCHES "<launchable type=\"desktop-id\">com\.quillora\.Launcher\.desktop</launchable>")
-        list(APPEND problems "the metainfo's launchable is not the desktop entry com.quillora.Launcher.desktop")
+    string(FIND "${metainfo_text}" "<launchable type=\"desktop-id\">${id}.desktop</launchable>" launchable)
+    if(launchable EQUAL -1)
+        list(APPEND problems "the metainfo's launchable is not the desktop entry ${id}.desktop")
     endif()
 endif()
 

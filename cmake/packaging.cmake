@@ -2,14 +2,12 @@
 # for the Windows (cross) build. `scripts/package` runs cpack in the build folders and copies the
 # results to dist/. The version is the project's, set once in project().
 
-set(CPACK_PACKAGE_NAME quillora)
+set(CPACK_PACKAGE_NAME ${QUILLORA_EXECUTABLE_NAME})
 set(CPACK_PACKAGE_VENDOR "${QUILLORA_PUBLISHER}")
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
-set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Launcher for the Quillora web service")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "${QUILLORA_SUMMARY}")
 set(CPACK_PACKAGE_HOMEPAGE_URL "${QUILLORA_WEBSITE_URL}")
-set(QUILLORA_PACKAGE_MAINTAINER "Quillora launcher team <launcher@quillora.com>" CACHE STRING
-    "Maintainer named in the packages (Debian's Maintainer field, the installer's contact)")
-set(CPACK_PACKAGE_CONTACT "${QUILLORA_PACKAGE_MAINTAINER}")
+set(CPACK_PACKAGE_CONTACT "${QUILLORA_MAINTAINER}")
 # Values reach the generators exactly as written here, backslashes of Windows paths included.
 set(CPACK_VERBATIM_VARIABLES ON)
 set(CPACK_STRIP_FILES ON)
@@ -49,16 +47,20 @@ if(WIN32)
     # signing when a certificate is named then (packaging/windows/cpack_project.cmake).
     set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_CURRENT_SOURCE_DIR}/packaging/windows/cpack_project.cmake)
     set(CPACK_QUILLORA_PUBLISHER "${QUILLORA_PUBLISHER}")
+    set(CPACK_QUILLORA_PRODUCT_NAME "${QUILLORA_PRODUCT_NAME}")
+    set(CPACK_QUILLORA_EXECUTABLE_NAME "${QUILLORA_EXECUTABLE_NAME}")
+    # The identity again for sign.sh, which names the product in each signature.
+    set(CPACK_QUILLORA_IDENTITY "${CMAKE_BINARY_DIR}/identity.env")
     set(CPACK_QUILLORA_COPYRIGHT "${QUILLORA_COPYRIGHT}")
     set(CPACK_QUILLORA_SIGN_SCRIPT ${CMAKE_CURRENT_SOURCE_DIR}/packaging/windows/sign.sh)
     set(CPACK_QUILLORA_SIGN_STAGED ${CMAKE_CURRENT_SOURCE_DIR}/packaging/windows/sign_staged.cmake)
 
-    # Installed for all users: C:\Program Files\Quillora, writable by administrators only, so no
+    # Installed for all users: C:\Program Files\<product>, writable by administrators only, so no
     # user can replace the executable or a DLL that every user of the machine starts. For the
-    # current user: %LOCALAPPDATA%\Programs\Quillora (packaging/windows/install_scope.nsh).
-    set(CPACK_PACKAGE_INSTALL_DIRECTORY Quillora)
+    # current user: %LOCALAPPDATA%\Programs\<product> (packaging/windows/install_scope.nsh).
+    set(CPACK_PACKAGE_INSTALL_DIRECTORY "${QUILLORA_PRODUCT_NAME}")
     # One fixed key, without the version, so an upgrade finds and replaces the installed version.
-    set(CPACK_PACKAGE_INSTALL_REGISTRY_KEY Quillora)
+    set(CPACK_PACKAGE_INSTALL_REGISTRY_KEY "${QUILLORA_PRODUCT_NAME}")
     # Before anything is copied, once a running launcher is closed: the checks that refuse, then
     # the removal of the installed version (replace_installed.nsh).
     set(CPACK_NSIS_EXTRA_PREINSTALL_COMMANDS [[
@@ -66,25 +68,25 @@ if(WIN32)
   Call QuilloraRefuseOverMsi
   Call QuilloraRefuseUnderAllUsers
   Call QuilloraRemoveInstalled
-  Push "$INSTDIR\bin\quillora.exe"
+  Push "$INSTDIR\${QUILLORA_PROGRAM}"
   Call QuilloraWaitForLauncher
   SetOutPath "$INSTDIR"]])
-    set(CPACK_NSIS_PACKAGE_NAME Quillora)
+    set(CPACK_NSIS_PACKAGE_NAME "${QUILLORA_PRODUCT_NAME}")
 
     # "Apps & features": the application's title, the publisher, the version and the logo.
-    set(CPACK_NSIS_DISPLAY_NAME "My Website")
-    set(CPACK_NSIS_INSTALLED_ICON_NAME "bin\\quillora.exe")
+    set(CPACK_NSIS_DISPLAY_NAME "${QUILLORA_DISPLAY_NAME}")
+    set(CPACK_NSIS_INSTALLED_ICON_NAME "bin\\${QUILLORA_EXECUTABLE_NAME}.exe")
     set(CPACK_NSIS_URL_INFO_ABOUT "${CPACK_PACKAGE_HOMEPAGE_URL}")
     set(CPACK_NSIS_HELP_LINK "${CPACK_PACKAGE_HOMEPAGE_URL}")
-    set(CPACK_NSIS_CONTACT "${QUILLORA_PACKAGE_MAINTAINER}")
+    set(CPACK_NSIS_CONTACT "${QUILLORA_MAINTAINER}")
 
-    # The Start-menu entry, "My Website"; its icon is the executable's own, the logo.
-    set(CPACK_PACKAGE_EXECUTABLES quillora "My Website")
+    # The Start-menu entry, the display name; its icon is the executable's own, the logo.
+    set(CPACK_PACKAGE_EXECUTABLES ${QUILLORA_EXECUTABLE_NAME} "${QUILLORA_DISPLAY_NAME}")
     set(CPACK_NSIS_MUI_ICON ${CMAKE_CURRENT_SOURCE_DIR}/assets/quillora.ico)
     set(CPACK_NSIS_MUI_UNIICON ${CMAKE_CURRENT_SOURCE_DIR}/assets/quillora.ico)
     set(CPACK_NSIS_MANIFEST_DPI_AWARE ON)
 
-    # The installer also records its folder under Software\Quillora\Quillora in its scope's hive
+    # The installer also records its folder under Software\<publisher>\<product> in its scope's hive
     # (HKCU or HKLM); the uninstaller removes that key and the vendor key above it, the vendor key
     # only when nothing else of the vendor's is in it.
     # The uninstaller, too, first waits for the launcher to be closed.
@@ -105,7 +107,7 @@ if(WIN32)
     set(CPACK_NSIS_EXTRA_INSTALL_COMMANDS [[
   WriteRegStr SHCTX "${QUILLORA_UNINSTALL_KEY}" "QuietUninstallString" '"$INSTDIR\Uninstall.exe" /$MultiUser.InstallMode /S /REMOVEUNINSTALLER _?=$INSTDIR']])
     set(CPACK_NSIS_EXTRA_UNINSTALL_COMMANDS [[
-  Push "$INSTDIR\bin\quillora.exe"
+  Push "$INSTDIR\${QUILLORA_PROGRAM}"
   Call un.QuilloraWaitForLauncher
   ${GetParameters} $R8
   ClearErrors
@@ -128,11 +130,11 @@ else()
     set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
     set(CPACK_DEBIAN_PACKAGE_SECTION web)
     set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
-    set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${QUILLORA_PACKAGE_MAINTAINER}")
-    set(CPACK_DEBIAN_PACKAGE_DESCRIPTION [[
-Quillora's launcher opens one window, "My Website", shows a short branded
-splash (the Quillora logo turns while a chime plays) and then offers one
-button that opens the Quillora website in the system's web browser.]])
+    set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${QUILLORA_MAINTAINER}")
+    set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
+        "${QUILLORA_PRODUCT_NAME}'s launcher opens one window, \"${QUILLORA_DISPLAY_NAME}\", shows a short branded
+splash (the ${QUILLORA_PRODUCT_NAME} logo turns while a chime plays) and then offers one
+button that opens the ${QUILLORA_PRODUCT_NAME} website in the system's web browser.")
     # The libraries come from the binary itself; the plugins it loads at run time do not show in
     # it: Qt's X11 platform plugin (qt6-qpa-plugins; without one no window opens, and libqt6gui6
     # only recommends it), its Wayland plugin (qt6-wayland; without it a Wayland session runs the
@@ -145,10 +147,14 @@ button that opens the Quillora website in the system's web browser.]])
 
     # What Debian requires of every package beyond the program: the copyright file, the changelog
     # and a manual page. A component of its own, left out of a plain `cmake --install`.
+    # Each names the product (cmake/identity.cmake).
     configure_file(packaging/linux/changelog.in debian-doc/changelog @ONLY)
+    configure_file(packaging/linux/copyright.in debian-doc/copyright @ONLY)
+    string(TOUPPER "${QUILLORA_EXECUTABLE_NAME}" QUILLORA_MAN_TITLE)
+    configure_file(packaging/linux/launcher.1.in debian-doc/${QUILLORA_EXECUTABLE_NAME}.1 @ONLY)
     set(quillora_debian_files
         ${CMAKE_CURRENT_BINARY_DIR}/debian-doc/changelog
-        ${CMAKE_CURRENT_SOURCE_DIR}/packaging/linux/quillora.1)
+        ${CMAKE_CURRENT_BINARY_DIR}/debian-doc/${QUILLORA_EXECUTABLE_NAME}.1)
     foreach(input IN LISTS quillora_debian_files)
         get_filename_component(name ${input} NAME)
         # -n: no name or time stamp in the header, so the package's bytes do not depend on when
@@ -158,10 +164,10 @@ button that opens the Quillora website in the system's web browser.]])
             DEPENDS ${input} VERBATIM)
     endforeach()
     add_custom_target(quillora_debian_doc ALL
-        DEPENDS debian-doc/changelog.gz debian-doc/quillora.1.gz)
-    install(FILES packaging/linux/copyright ${CMAKE_CURRENT_BINARY_DIR}/debian-doc/changelog.gz
+        DEPENDS debian-doc/changelog.gz debian-doc/${QUILLORA_EXECUTABLE_NAME}.1.gz)
+    install(FILES ${CMAKE_CURRENT_BINARY_DIR}/debian-doc/copyright ${CMAKE_CURRENT_BINARY_DIR}/debian-doc/changelog.gz
         DESTINATION ${CMAKE_INSTALL_DOCDIR} COMPONENT debian EXCLUDE_FROM_ALL)
-    install(FILES ${CMAKE_CURRENT_BINARY_DIR}/debian-doc/quillora.1.gz
+    install(FILES ${CMAKE_CURRENT_BINARY_DIR}/debian-doc/${QUILLORA_EXECUTABLE_NAME}.1.gz
         DESTINATION ${CMAKE_INSTALL_MANDIR}/man1 COMPONENT debian EXCLUDE_FROM_ALL)
     set(CPACK_INSTALL_CMAKE_PROJECTS
         "${CMAKE_BINARY_DIR};quillora;Unspecified;/"

@@ -132,7 +132,7 @@ private slots:
     // which Narrator and NVDA speak. The window is a plain Win32 one: the tests' offscreen
     // platform gives Qt's windows no handle the system knows.
     void uiAutomationNotification() {
-        HWND window = CreateWindowExW(0, L"STATIC", L"My Website", WS_OVERLAPPEDWINDOW, 0, 0, 200, 100, nullptr,
+        HWND window = CreateWindowExW(0, L"STATIC", L"A window", WS_OVERLAPPEDWINDOW, 0, 0, 200, 100, nullptr,
                                       nullptr, GetModuleHandleW(nullptr), nullptr);
         QVERIFY(window);
         const HRESULT result = detail::raiseUiaNotification(window, QString::fromLatin1(design::failureMessage));

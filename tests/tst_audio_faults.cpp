@@ -1,6 +1,7 @@
 // The real player and the splash against broken sounds, folders and players: every fault ends in
 // the button, with one clear console line, never a hang or a half-written file.
 
+#include "identity.h"
 #include "platform/audio_player.h"
 #include "platform/path_service.h"
 #include "platform/qt_audio_player.h"
@@ -129,7 +130,10 @@ private slots:
     void corruptEarlierCopyIsReplaced() {
         const QByteArray sound = bundledSound();
         const QString hash = QCryptographicHash::hash(sound, QCryptographicHash::Sha1).toHex().left(12);
-        const QString copy = QDir(temp.path()).filePath(QStringLiteral("quillora-%1-corporate.mp3").arg(hash));
+        const QString copy =
+            QDir(temp.path())
+                .filePath(
+                    QStringLiteral("%1-%2-corporate.mp3").arg(QString::fromLatin1(identity::executableName), hash));
         writeFile(copy, sound.left(100));
         auto *player = new QtAudioPlayer();
         auto run = startTask(player->play("corporate.mp3"));

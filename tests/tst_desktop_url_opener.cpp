@@ -2,6 +2,7 @@
 
 #include "platform/linux/desktop_url_opener.h"
 #include "support/console_capture.h"
+#include "support/design.h"
 #include "support/task_outcome.h"
 
 #include <QDir>
@@ -79,7 +80,7 @@ bool isAlive(pid_t pid) {
 
 bool exists(pid_t pid) { return QFile::exists(QStringLiteral("/proc/%1").arg(pid)); }
 
-const QString website = QStringLiteral("https://www.quillora.com");
+const QString website = QString::fromLatin1(design::websiteUrl);
 
 } // namespace
 

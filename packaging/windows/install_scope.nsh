@@ -40,7 +40,7 @@ Var QuilloraFolderGiven
     Pop $R1
     ${If} $R1 != "Admin"
     ${AndIf} $R1 != "Power"
-      MessageBox MB_OK|MB_ICONSTOP "${WHAT} My Website for all users of this computer (/AllUsers) needs administrator rights: run it from an elevated Command Prompt or a deployment tool. Nothing was changed." /SD IDOK
+      MessageBox MB_OK|MB_ICONSTOP "${WHAT} ${QUILLORA_DISPLAY_NAME} for all users of this computer (/AllUsers) needs administrator rights: run it from an elevated Command Prompt or a deployment tool. Nothing was changed." /SD IDOK
       SetErrorLevel ${QUILLORA_EXIT_NEEDS_ELEVATION}
       Quit
     ${EndIf}
@@ -72,7 +72,7 @@ Function un.QuilloraChooseScope
     ${AndIf} $R1 == $INSTDIR
       ${If} $MultiUser.Privileges != "Admin"
       ${AndIf} $MultiUser.Privileges != "Power"
-        MessageBox MB_OK|MB_ICONSTOP "My Website in $INSTDIR is installed for all users of this computer: removing it needs administrator rights. Nothing was changed." /SD IDOK
+        MessageBox MB_OK|MB_ICONSTOP "${QUILLORA_DISPLAY_NAME} in $INSTDIR is installed for all users of this computer: removing it needs administrator rights. Nothing was changed." /SD IDOK
         SetErrorLevel ${QUILLORA_EXIT_NEEDS_ELEVATION}
         Quit
       ${EndIf}
@@ -93,8 +93,8 @@ Function QuilloraRefuseUnderAllUsers
     Return
   ${EndIf}
   ReadRegStr $R1 HKLM "${QUILLORA_FOLDER_KEY}" ""
-  DetailPrint "My Website $R0 is installed for all users in $R1; nothing was changed."
-  MessageBox MB_OK|MB_ICONSTOP "My Website $R0 is already installed for all users of this computer ($R1), so this setup program changed nothing. Start it from the Start menu. To update it, run this setup program with /AllUsers from an elevated Command Prompt, or ask your administrator." /SD IDOK
+  DetailPrint "${QUILLORA_DISPLAY_NAME} $R0 is installed for all users in $R1; nothing was changed."
+  MessageBox MB_OK|MB_ICONSTOP "${QUILLORA_DISPLAY_NAME} $R0 is already installed for all users of this computer ($R1), so this setup program changed nothing. Start it from the Start menu. To update it, run this setup program with /AllUsers from an elevated Command Prompt, or ask your administrator." /SD IDOK
   SetErrorLevel ${QUILLORA_EXIT_INSTALLED_FOR_ALL_USERS}
   Quit
 FunctionEnd

@@ -46,7 +46,7 @@ Function ${UN}QuilloraWaitForLauncher
     ${EndIf}
     ${If} ${Silent}
       ${If} $R1 >= $R3
-        DetailPrint "My Website is still running ($R0); nothing was changed."
+        DetailPrint "${QUILLORA_DISPLAY_NAME} is still running ($R0); nothing was changed."
         SetErrorLevel ${QUILLORA_EXIT_IN_USE}
         Quit
       ${EndIf}
@@ -54,7 +54,7 @@ Function ${UN}QuilloraWaitForLauncher
       IntOp $R1 $R1 + 1
     ${Else}
       MessageBox MB_RETRYCANCEL|MB_ICONEXCLAMATION \
-        "My Website is running. Close its window, then choose Retry." IDRETRY quillora_retry
+        "${QUILLORA_DISPLAY_NAME} is running. Close its window, then choose Retry." IDRETRY quillora_retry
       SetErrorLevel ${QUILLORA_EXIT_IN_USE}
       Quit
       quillora_retry:

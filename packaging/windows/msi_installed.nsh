@@ -35,8 +35,8 @@ Function QuilloraRefuseOverMsi
       ${Continue}
     ${EndIf}
     ReadRegStr $2 HKLM "Software\Microsoft\Windows\CurrentVersion\Uninstall\$1" "DisplayVersion"
-    DetailPrint "My Website $2 is installed from its MSI package, ProductCode $1; nothing was changed."
-    MessageBox MB_OK|MB_ICONSTOP "My Website $2 is already installed on this computer from its MSI package (ProductCode $1), so this setup program changed nothing. Uninstall it first (msiexec /x $1), or ask your administrator, who may manage it." /SD IDOK
+    DetailPrint "${QUILLORA_DISPLAY_NAME} $2 is installed from its MSI package, ProductCode $1; nothing was changed."
+    MessageBox MB_OK|MB_ICONSTOP "${QUILLORA_DISPLAY_NAME} $2 is already installed on this computer from its MSI package (ProductCode $1), so this setup program changed nothing. Uninstall it first (msiexec /x $1), or ask your administrator, who may manage it." /SD IDOK
     SetErrorLevel ${QUILLORA_EXIT_INSTALLED_FOR_ALL_USERS}
     Quit
   ${Loop}

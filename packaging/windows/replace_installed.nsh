@@ -37,7 +37,7 @@ Function QuilloraRemoveInstallation
   ${EndIf}
   ; Checked here as well, so the wait is this program's (with its /WAIT) and a running launcher
   ; never meets a half-run uninstaller.
-  Push "$1\bin\quillora.exe"
+  Push "$1\${QUILLORA_PROGRAM}"
   Call QuilloraWaitForLauncher
   DetailPrint "Removing the version installed in $1"
   ClearErrors

@@ -7,8 +7,13 @@
 #   QUILLORA_SIGN_TIMESTAMP_URL                an RFC 3161 time-stamp server (optional); without
 #                                              one a signature is only valid while the certificate is
 # CPack runs it on the staged files and makensis on the setup program and its uninstaller.
+# Each signature names the product and its address, from the build's identity.env
+# (QUILLORA_IDENTITY), as UAC's prompt and SmartScreen show them.
 # Usage: sign.sh FILE...
 set -euo pipefail
+[[ -f ${QUILLORA_IDENTITY:-} ]] || { echo "sign.sh: QUILLORA_IDENTITY names no identity.env ('${QUILLORA_IDENTITY:-}')" >&2; exit 2; }
+# shellcheck source=/dev/null
+source "$QUILLORA_IDENTITY"
 
 if [[ -n ${QUILLORA_SIGN_PKCS12:-} ]]; then
     credentials=(-pkcs12 "$QUILLORA_SIGN_PKCS12")
@@ -26,7 +31,7 @@ timestamp=()
 for file in "$@"; do
     # UAC's prompt and SmartScreen show the description; the URL is the publisher's.
     osslsigncode sign "${credentials[@]}" "${timestamp[@]}" -h sha256 \
-        -n "My Website" -i "https://www.quillora.com" \
+        -n "$QUILLORA_DISPLAY_NAME" -i "$QUILLORA_WEBSITE_URL" \
         -in "$file" -out "$file.signed" >/dev/null ||
         { rm -f "$file.signed"; echo "sign.sh: could not sign $file" >&2; exit 1; }
     chmod --reference="$file" "$file.signed"

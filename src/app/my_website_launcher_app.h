@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/app_shell.h"
+#include "identity.h"
 
 #include <memory>
 
@@ -11,7 +12,7 @@ namespace quillora {
 // application object before the frame is built, so every widget of the frame starts in it.
 class MyWebsiteLauncherApp {
 public:
-    static constexpr auto title = "My Website";
+    static constexpr auto title = identity::displayName;
 
     std::unique_ptr<AppShell> build() const;
 };

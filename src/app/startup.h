@@ -3,6 +3,7 @@
 // The start-up steps; main and the benchmarks run them through startApplication, and tests call
 // them one by one.
 
+#include "identity.h"
 #include "platform/background_job.h"
 #include "platform/look_settings.h"
 #include "platform/motion_preload.h"
@@ -32,7 +33,7 @@ void chooseMediaBackend();
 
 // The name of the installed desktop entry without ".desktop", and the AppStream id: the window's
 // app_id on Wayland.
-inline constexpr char desktopEntryName[] = "com.quillora.Launcher";
+inline constexpr auto desktopEntryName = identity::desktopId;
 
 // Makes this process the session's one launcher, or hands over to the one that runs (it comes to
 // the front, with startedWith, the activation token this start came with) and returns nothing:

@@ -2,6 +2,8 @@
 
 #include "platform/platform_error.h"
 
+#include "identity.h"
+
 #include <QDir>
 
 #ifndef Q_OS_WIN
@@ -95,7 +97,7 @@ QString DesktopPathService::temporaryDirectory() const {
     // when it really is, i.e. a folder of this user's that nobody else may enter.
     const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
     if (!runtime.isEmpty() && QDir::isAbsolutePath(runtime) && makePrivate(runtime, OpenToOthers::Refuse).isEmpty()) {
-        const QString path = QDir(runtime).filePath(QStringLiteral("quillora"));
+        const QString path = QDir(runtime).filePath(QString::fromLatin1(identity::executableName));
         if (privateFolder(path).isEmpty())
             return path;
     }
@@ -104,7 +106,7 @@ QString DesktopPathService::temporaryDirectory() const {
     const QString base = QDir::tempPath();
     if (base.isEmpty() || !QDir(base).exists())
         throw PlatformError(QStringLiteral("the temporary folder \"%1\" does not exist").arg(base));
-    const QString name = QStringLiteral("quillora-%1").arg(::geteuid());
+    const QString name = QStringLiteral("%1-%2").arg(QString::fromLatin1(identity::executableName)).arg(::geteuid());
     const QString path = QDir(base).filePath(name);
     if (privateFolder(path).isEmpty())
         return path;

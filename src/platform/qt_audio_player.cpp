@@ -1,5 +1,6 @@
 #include "platform/qt_audio_player.h"
 
+#include "identity.h"
 #include "platform/audio_module.h"
 #include "platform/first_frame.h"
 #include "platform/path_service.h"
@@ -61,7 +62,8 @@ QString QtAudioPlayer::cachedCopy(const QString &assetFolder, const QString &ass
     // QSaveFile's rename means nobody ever sees a half-written file.
     const QString hash =
         QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Sha1).toHex().left(12));
-    const QString path = QDir(folder).filePath(QStringLiteral("quillora-%1-%2").arg(hash, assetName));
+    const QString path = QDir(folder).filePath(
+        QStringLiteral("%1-%2-%3").arg(QString::fromLatin1(identity::executableName), hash, assetName));
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
         throw PlatformError(QStringLiteral("cannot write the sound to \"%1\": %2").arg(path, file.errorString()));

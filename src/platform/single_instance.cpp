@@ -4,6 +4,8 @@
 #include "platform/path_service.h"
 #include "platform/platform_error.h"
 
+#include "identity.h"
+
 #include <QGuiApplication>
 
 namespace quillora {
@@ -25,7 +27,10 @@ public:
             // Without a private folder there is nowhere safe to meet: this start runs on its own.
             return std::make_unique<InstanceClaim>();
         }
-        return LocalInstance(folder, instanceSessionKey()).claim(token, std::move(comeToFront));
+        // Another product built from these sources shares the folder on Windows: its starts must
+        // never hand over to this one's window.
+        const QString key = QString::fromLatin1(identity::desktopId) + QLatin1Char('\n') + instanceSessionKey();
+        return LocalInstance(folder, key).claim(token, std::move(comeToFront));
     }
 };
 

@@ -1,6 +1,6 @@
 #include "screens/enter_button.h"
 
-#include "screens/website.h"
+#include "identity.h"
 #include "toolkit/accessible_role.h"
 #include "toolkit/shadow.h"
 
@@ -36,7 +36,7 @@ EnterButton::EnterButton(QWidget *parent) : Prerendered<QAbstractButton>(parent)
     setAccessibleName(QString::fromLatin1(label));
     // What a press does, for the listener who cannot see where the button leads.
     setAccessibleDescription(
-        QStringLiteral("Opens %1 in your web browser").arg(QUrl(QString::fromLatin1(websiteUrl)).host()));
+        QStringLiteral("Opens %1 in your web browser").arg(QUrl(QString::fromLatin1(identity::websiteUrl)).host()));
     setFont(labelFont());
     setFocusPolicy(Qt::TabFocus);
     setMouseTracking(true);

@@ -1,5 +1,6 @@
 #include "screens/home_screen.h"
 
+#include "identity.h"
 #include "platform/audio_player.h"
 #include "platform/platform_error.h"
 #include "platform/time_source.h"
@@ -7,7 +8,6 @@
 #include "platform/url_opener.h"
 #include "screens/home_page.h"
 #include "screens/home_screen_state.h"
-#include "screens/website.h"
 #include "toolkit/animation_controller.h"
 #include "toolkit/message_host.h"
 
@@ -72,7 +72,7 @@ QCoro::Task<> HomeScreenState::_launchWebsite() {
     static constexpr auto failureText = "Could not open the website";
     static constexpr std::chrono::milliseconds failureDisplayTime{4000};
 
-    const QUrl address(QString::fromLatin1(websiteUrl), QUrl::StrictMode);
+    const QUrl address(QString::fromLatin1(identity::websiteUrl), QUrl::StrictMode);
     if (!address.isValid())
         throw PlatformError(QStringLiteral("the website address is not valid: %1").arg(address.errorString()));
     // The screen can leave the view tree, and its state be destroyed, while the opener decides.

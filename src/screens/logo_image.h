@@ -1,5 +1,6 @@
 #pragma once
 
+#include "identity.h"
 #include "platform/service_slot.h"
 
 #include <QPixmap>
@@ -16,6 +17,9 @@ inline constexpr int boxSize = 150;
 // ("assets/Logo-box.png", "assets/Logo-box@2x.png", "assets/Logo-box@3x.png"), and the page
 // decodes the one its screen needs instead of the drawing.
 inline constexpr char defaultSource[] = ":/assets/Logo.png";
+
+// What screen readers call the logo, wherever the page shows it: the product's logo.
+inline QString accessibleName() { return QString::fromLatin1(identity::productName) + QStringLiteral(" logo"); }
 
 // Starts decoding the logo on a worker thread, and scaling it for ratio device pixels per logical
 // pixel (the ratio it will most likely be painted at), so that the work overlaps the rest of

@@ -11,7 +11,7 @@ LogoView::LogoView(QWidget *parent) : Prerendered<QWidget>(parent) {
     static const bool role = (accessibility::setRole(staticMetaObject, QAccessible::Graphic), true);
     Q_UNUSED(role);
     setFixedSize(logo::boxSize, logo::boxSize);
-    setAccessibleName(QStringLiteral("Quillora logo"));
+    setAccessibleName(logo::accessibleName());
 }
 
 void LogoView::prerender(qreal ratio) { logo = logo::pixmap(ratio); }

@@ -55,7 +55,7 @@ RotatingLogo::RotatingLogo(AnimationController *rotation, QWidget *parent)
     static const bool role = (accessibility::setRole(staticMetaObject, QAccessible::Graphic), true);
     Q_UNUSED(role);
     setFixedSize(side, side);
-    setAccessibleName(QStringLiteral("Quillora logo"));
+    setAccessibleName(logo::accessibleName());
     if (rotation)
         connect(rotation, &AnimationController::valueChanged, this, &RotatingLogo::onTurned);
 }

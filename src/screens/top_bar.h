@@ -1,5 +1,6 @@
 #pragma once
 
+#include "identity.h"
 #include "toolkit/prerendered.h"
 #include "toolkit/shadow.h"
 #include "toolkit/theme.h"
@@ -20,7 +21,8 @@ public:
     static constexpr QRgb gradientEnd = theme::teal::shade400;
     static constexpr QRgb titleColour = theme::white;
     static constexpr theme::TextStyle titleStyle{20, 600, 1.1}; // semi-bold
-    static constexpr auto title = "Quillora";
+    // The brand: the product's name.
+    static constexpr auto title = identity::productName;
     // With a contrast theme on: the line under the bar, in the window's text colour.
     static constexpr int contrastRuleWidth = 2;
 

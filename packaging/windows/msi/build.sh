@@ -3,39 +3,41 @@
 # (stripped, and signed when a certificate is named), then signs the MSI the same way
 # (packaging/windows/sign.sh: QUILLORA_SIGN_CERT and QUILLORA_SIGN_KEY, or QUILLORA_SIGN_PKCS12).
 # Prints the ProductCode.
-# Usage: build.sh CPACK_CONFIG TREE VERSION OUTPUT.msi
-#   CPACK_CONFIG  the build's CPackConfig.cmake, for the publisher, its address and contact
-#   TREE          the staged installation (bin/quillora.exe and the rest)
+# Usage: build.sh IDENTITY TREE VERSION OUTPUT.msi
+#   IDENTITY      the build's identity.env: the product's names, address, contact and codes
+#   TREE          the staged installation (bin/<program>.exe and the rest)
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
-config=$1 tree=$2 version=$3 output=$4
+identity=$(realpath "$1") tree=$2 version=$3 output=$4
 
-cpack_value() { sed -n "s/^set($1 \"\(.*\)\")$/\1/p" "$config"; }
-company=$(cpack_value CPACK_QUILLORA_PUBLISHER)
-homepage=$(cpack_value CPACK_PACKAGE_HOMEPAGE_URL)
-contact=$(cpack_value CPACK_PACKAGE_CONTACT)
-description=$(cpack_value CPACK_PACKAGE_DESCRIPTION_SUMMARY)
-[[ -n $company && -n $homepage && -n $contact && -n $description ]] || { echo "build.sh: $config lacks a value" >&2; exit 1; }
+# shellcheck source=/dev/null
+source "$identity"
 [[ $version =~ ^[0-9]+\.[0-9]+\.[0-9]+$ ]] || { echo "build.sh: an MSI's version is three numbers, not '$version'" >&2; exit 2; }
-[[ -f $tree/bin/quillora.exe ]] || { echo "build.sh: no bin/quillora.exe in $tree" >&2; exit 1; }
+program=$QUILLORA_EXECUTABLE_NAME.exe
+[[ -f $tree/bin/$program ]] || { echo "build.sh: no bin/$program in $tree" >&2; exit 1; }
 
-product_code=$("$here/codes.py" product "$version")
+product_code=$("$here/codes.py" "$identity" product "$version")
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 # wixl reads sources only by relative paths, from the folder of its input: the WiX source, the file
 # list, the icon and the tree are put together in one folder.
 cp "$here/quillora.wxs" "$work/"
-cp "$here/../../../assets/quillora.ico" "$work/"
+cp "$here/../../../assets/quillora.ico" "$work/$QUILLORA_EXECUTABLE_NAME.ico"
 ln -s "$(realpath "$tree")" "$work/tree"
-"$here/files.py" "$tree" --exclude bin/quillora.exe >"$work/files.wxs"
+"$here/files.py" "$identity" "$tree" --exclude "bin/$program" >"$work/files.wxs"
 rm -f "$output"
 output=$(realpath "$output")
 (cd "$work" && wixl --arch x64 -o "$output" \
-    -D Version="$version" -D ProductCode="$product_code" -D UpgradeCode="$("$here/codes.py" upgrade)" \
-    -D Company="$company" -D HomepageUrl="$homepage" -D Contact="$contact" -D Description="$description" \
+    -D Version="$version" -D ProductCode="$product_code" -D UpgradeCode="$("$here/codes.py" "$identity" upgrade)" \
+    -D LauncherComponent="$("$here/codes.py" "$identity" component "bin/$program")" \
+    -D FolderComponent="$("$here/codes.py" "$identity" component "")" \
+    -D DisplayName="$QUILLORA_DISPLAY_NAME" -D ProductName="$QUILLORA_PRODUCT_NAME" \
+    -D ExecutableName="$QUILLORA_EXECUTABLE_NAME" \
+    -D Company="$QUILLORA_PUBLISHER" -D HomepageUrl="$QUILLORA_WEBSITE_URL" -D Contact="$QUILLORA_MAINTAINER" \
+    -D Description="$QUILLORA_SUMMARY" \
     quillora.wxs files.wxs)
 
 if [[ -n ${QUILLORA_SIGN_PKCS12:-} || -n ${QUILLORA_SIGN_CERT:-} ]]; then
-    "$here/../sign.sh" "$output"
+    QUILLORA_IDENTITY=$identity "$here/../sign.sh" "$output"
 fi
 echo "$product_code"

@@ -1,11 +1,13 @@
 #!/usr/bin/env python3
 """Writes the WiX fragment that lists every file of the installed tree for wixl.
 
-  files.py TREE [--exclude RELATIVE_PATH]... > files.wxs
+  files.py IDENTITY TREE [--exclude RELATIVE_PATH]... > files.wxs
+
+IDENTITY is the build's identity.env, whose ProductCode namespace the components' GUIDs come from.
 
 Each file's Source is --source-prefix (default "tree/") and its path in TREE: wixl reads only
 relative sources, from the folder of its input. TREE is the staged, stripped (and signed) installation the setup program is packed from; its
-folders become Directory elements under INSTALLDIR (C:\\Program Files\\Quillora; "bin" is BINDIR),
+folders become Directory elements under INSTALLDIR (the install folder in Program Files; "bin" is BINDIR),
 each file a Component of its own in the ComponentGroup "QuilloraFiles". quillora.wxs declares
 the files it needs to name itself (the launcher, for its shortcut), and they are excluded here.
 
@@ -17,11 +19,12 @@ import argparse
 import hashlib
 import os
 import sys
-import uuid
 from xml.sax.saxutils import quoteattr
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from codes import PRODUCT_CODE_NAMESPACE  # noqa: E402
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
+from codes import component_code  # noqa: E402
+import identity_env  # noqa: E402
 
 KNOWN_DIRECTORIES = {"": "INSTALLDIR", "bin": "BINDIR"}
 
@@ -36,11 +39,13 @@ def directory_id(path: str) -> str:
 
 def main() -> None:
     parser = argparse.ArgumentParser()
+    parser.add_argument("identity")
     parser.add_argument("tree")
     parser.add_argument("--exclude", action="append", default=[])
     # wixl takes no absolute Source: it reads each file from this path, relative to its input.
     parser.add_argument("--source-prefix", default="tree/")
     args = parser.parse_args()
+    identity = identity_env.read(args.identity)
     tree = os.path.abspath(args.tree)
 
     files = []
@@ -75,8 +80,8 @@ def main() -> None:
         for relative in files:
             if os.path.dirname(relative) != path:
                 continue
-            guid = str(uuid.uuid5(PRODUCT_CODE_NAMESPACE, "component:" + relative)).upper()
-            out.append(f"{pad}<Component Id={quoteattr(ident('c', relative))} Guid={quoteattr('{' + guid + '}')} Win64=\"yes\">")
+            guid = component_code(identity, relative)
+            out.append(f"{pad}<Component Id={quoteattr(ident('c', relative))} Guid={quoteattr(guid)} Win64=\"yes\">")
             out.append(f"{pad}  <File Id={quoteattr(ident('f', relative))} Name={quoteattr(os.path.basename(relative))}"
                        f" Source={quoteattr(args.source_prefix + relative)} KeyPath=\"yes\"/>")
             out.append(f"{pad}</Component>")

@@ -2,10 +2,11 @@
 """Writes the winget manifests (schema 1.6: version, installer, defaultLocale) for the signed setup
 program and MSI of a version.
 
-  winget.py CPACK_CONFIG MSI SETUP VERSION OUTPUT_FOLDER
+  winget.py IDENTITY MSI SETUP VERSION OUTPUT_FOLDER
 
-They go to OUTPUT_FOLDER/manifests/q/Quillora/MyWebsite/VERSION/, the place they take in a clone
-of winget-pkgs (the community repository) or of a private source's manifests. The installer
+IDENTITY is the build's identity.env: the package's id, names, address and codes. They go to
+OUTPUT_FOLDER/manifests/<first letter, lower case>/<the id's parts as folders>/VERSION/, the place
+they take in a clone of winget-pkgs (the community repository) or of a private source's manifests. The installer
 manifest lists three installers, one for each scope that winget may be asked for: the setup
 program for the user (`--scope user`, no rights needed), the same setup program for the machine
 (with /AllUsers, which it does not elevate for, so winget must), and the MSI for the machine (which
@@ -23,18 +24,11 @@ import re
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
 from codes import product_code, upgrade_code  # noqa: E402
+import identity_env  # noqa: E402
 
-IDENTIFIER = "Quillora.MyWebsite"
 PLACEHOLDER_BASE_URL = "https://download.example.invalid/set-QUILLORA_DOWNLOAD_BASE_URL"
-
-
-def cpack_value(config: str, name: str) -> str:
-    for line in open(config, encoding="utf-8"):
-        match = re.fullmatch(rf'set\({name} "(.*)"\)\n?', line)
-        if match:
-            return match.group(1)
-    sys.exit(f"winget.py: {config} does not set {name}")
 
 
 def scalar(value: str) -> str:
@@ -75,14 +69,18 @@ def write(path: str, schema: str, fields: list) -> None:
 
 def main() -> None:
     if len(sys.argv) != 6:
-        sys.exit("usage: winget.py CPACK_CONFIG MSI SETUP VERSION OUTPUT_FOLDER")
-    config, msi, setup, version, output = sys.argv[1:]
-    company = cpack_value(config, "CPACK_QUILLORA_PUBLISHER")
-    display_name = cpack_value(config, "CPACK_NSIS_DISPLAY_NAME")
-    setup_key = cpack_value(config, "CPACK_PACKAGE_INSTALL_REGISTRY_KEY")
-    homepage = cpack_value(config, "CPACK_PACKAGE_HOMEPAGE_URL")
-    summary = cpack_value(config, "CPACK_PACKAGE_DESCRIPTION_SUMMARY")
-    copyright_ = cpack_value(config, "CPACK_QUILLORA_COPYRIGHT")
+        sys.exit("usage: winget.py IDENTITY MSI SETUP VERSION OUTPUT_FOLDER")
+    identity_file, msi, setup, version, output = sys.argv[1:]
+    identity = identity_env.read(identity_file)
+    identifier = identity["QUILLORA_WINGET_ID"]
+    company = identity["QUILLORA_PUBLISHER"]
+    display_name = identity["QUILLORA_DISPLAY_NAME"]
+    # The setup program's "Apps & features" key is the product's name (cmake/packaging.cmake).
+    setup_key = identity["QUILLORA_PRODUCT_NAME"]
+    homepage = identity["QUILLORA_WEBSITE_URL"]
+    summary = identity["QUILLORA_SUMMARY"]
+    copyright_ = identity["QUILLORA_COPYRIGHT"]
+    program = identity["QUILLORA_EXECUTABLE_NAME"]
     base_url = os.environ.get("QUILLORA_DOWNLOAD_BASE_URL", "").rstrip("/")
     if not base_url:
         base_url = PLACEHOLDER_BASE_URL
@@ -90,7 +88,7 @@ def main() -> None:
               "set it to where the MSI and the setup program are published before publishing them", file=sys.stderr)
     elif not base_url.startswith("https://"):
         sys.exit(f"winget.py: QUILLORA_DOWNLOAD_BASE_URL must be an https:// address, not {base_url}")
-    product = product_code(version)
+    product = product_code(identity, version)
 
     def download(path: str) -> dict:
         return {"InstallerUrl": f"{base_url}/{os.path.basename(path)}",
@@ -105,15 +103,15 @@ def main() -> None:
                                             "DisplayVersion": version, "ProductCode": setup_key,
                                             "InstallerType": "nullsoft"}]}
 
-    folder = os.path.join(output, "manifests", IDENTIFIER[0].lower(), *IDENTIFIER.split("."), version)
+    folder = os.path.join(output, "manifests", identifier[0].lower(), *identifier.split("."), version)
     os.makedirs(folder, exist_ok=True)
-    common = [("PackageIdentifier", IDENTIFIER), ("PackageVersion", version)]
-    write(os.path.join(folder, f"{IDENTIFIER}.yaml"), "version", common + [
+    common = [("PackageIdentifier", identifier), ("PackageVersion", version)]
+    write(os.path.join(folder, f"{identifier}.yaml"), "version", common + [
         ("DefaultLocale", "en-US"),
         ("ManifestType", "version"),
         ("ManifestVersion", "1.6.0"),
     ])
-    write(os.path.join(folder, f"{IDENTIFIER}.installer.yaml"), "installer", common + [
+    write(os.path.join(folder, f"{identifier}.installer.yaml"), "installer", common + [
         ("Platform", ["Windows.Desktop"]),
         ("MinimumOSVersion", "10.0.0.0"),
         ("InstallModes", ["interactive", "silent", "silentWithProgress"]),
@@ -131,12 +129,12 @@ def main() -> None:
              "ProductCode": product,
              "AppsAndFeaturesEntries": [{"DisplayName": display_name, "Publisher": company,
                                          "DisplayVersion": version, "ProductCode": product,
-                                         "UpgradeCode": upgrade_code(), "InstallerType": "msi"}]},
+                                         "UpgradeCode": upgrade_code(identity), "InstallerType": "msi"}]},
         ]),
         ("ManifestType", "installer"),
         ("ManifestVersion", "1.6.0"),
     ])
-    write(os.path.join(folder, f"{IDENTIFIER}.locale.en-US.yaml"), "defaultLocale", common + [
+    write(os.path.join(folder, f"{identifier}.locale.en-US.yaml"), "defaultLocale", common + [
         ("PackageLocale", "en-US"),
         ("Publisher", company),
         ("PublisherUrl", homepage),
@@ -145,8 +143,8 @@ def main() -> None:
         ("License", "Proprietary"),
         ("Copyright", copyright_),
         ("ShortDescription", summary),
-        ("Moniker", "quillora"),
-        ("Tags", ["quillora", "launcher"]),
+        ("Moniker", program),
+        ("Tags", [program, "launcher"]),
         ("ManifestType", "defaultLocale"),
         ("ManifestVersion", "1.6.0"),
     ])
