@@ -75,6 +75,7 @@ while (($#)); do
     case $1 in
     --wine) wine=1 && shift ;;
     --as) user=$2 && shift 2 ;;
+    # (Inside --as: the caller's output arrives as descriptors 3 and 4.)
     --console-fds) console_fds=1 && shift ;;
     *) break ;;
     esac
@@ -101,8 +102,8 @@ if [[ -n $user ]]; then
     fi
     # The program's output goes to the caller's through descriptors 3 and 4; the bus writes to its
     # log.
-    exec runuser -u "$user" -- env "${assignments[@]}" dbus-run-session -- "$folder/run_launcher.sh" --console-fds "${options[@]}" "$@" \
-        3>&1 4>&2 >>"$folder/bus.log" 2>&1
+    exec runuser -u "$user" -- env "${assignments[@]}" dbus-run-session -- \
+        "$folder/run_launcher.sh" --console-fds "${options[@]}" "$@" 3>&1 4>&2 >>"$folder/bus.log" 2>&1
 fi
 
 # env takes its -u options before any assignment.
