@@ -24,17 +24,17 @@ LAUNCHER
 chmod +x "$work/bin/xdg-open"
 
 # Arguments are never read: were these handed to Qt, there would be no window on this display.
-PATH="$work/bin:$PATH" "$app" -platform offscreen -reverse >"$work/stdout" 2>"$work/stderr" &
+PATH="$work/bin:$PATH" "$run_launcher" "$app" -platform offscreen -reverse >"$work/stdout" 2>"$work/stderr" &
 app_pid=$!
 e2e_console=("$work/stdout" "$work/stderr")
 
 window=$(find_window)
-[[ -n "$window" ]] || e2e_fail "no window named \"My Website\""
+[[ -n "$window" ]] || e2e_fail "no window named \"$QUILLORA_DISPLAY_NAME\""
 
 press_button "$window" "$work/launched" || e2e_fail "the button never handed the address to the launcher"
 eval "$(xdotool getwindowgeometry --shell "$window")"
 echo "window $window at ${X},${Y} size ${WIDTH}x${HEIGHT}"
-expected=$'1\nhttps://www.quillora.com'
+expected=$'1\n'$QUILLORA_WEBSITE_URL
 actual=$(head -n2 "$work/launched")
 [[ "$actual" == "$expected" ]] || e2e_fail "launcher got: $actual"
 echo "launcher got the address as its one argument"
@@ -56,19 +56,9 @@ above=$(convert "$work/shot.png" -format '%[hex:p{4,'$((bar_top - 4))'}]' info:)
 [[ "$above" != "323232" ]] || e2e_fail "the message bar is higher than 48 px"
 echo "the window shows the message bar"
 
-code=0
-close_and_wait "$window" "$app_pid" || code=$?
-[[ $code -ne 124 ]] || e2e_fail "the application did not exit after its window was closed"
-app_pid=""
-echo "exit code $code"
-[[ $code -eq 0 ]] || e2e_fail "exit code $code"
-if grep -E "ERROR: (Address|Leak)Sanitizer|runtime error:" "$work/stderr"; then
-    e2e_fail "sanitizer report"
-fi
-source "$here/console.sh"
-cat "$work/stdout" "$work/stderr" >"$work/console"
+close_and_gather_console
 expect_console "$work/console" \
-    "Could not open https://www.quillora.com: the launcher $work/bin/xdg-open exited with code 4" ||
+    "Could not open $QUILLORA_WEBSITE_URL: the launcher $work/bin/xdg-open exited with code 4" ||
     e2e_fail "the console holds other lines than the launcher's"
 echo "the console holds the launcher's line and nothing else of ours"
 echo "PASS: full lifecycle"

@@ -25,10 +25,10 @@ fi
 stop_xvfb
 
 if [[ -n $wine_build ]]; then
-    export WINEPREFIX=$work/wine
+    isolate_run "$work/run" --wine
     source "$here/../wine/wine_env.sh"
     cmake --install "$wine_build" --prefix "$work/dist" >/dev/null
-    app="$work/dist/bin/quillora.exe"
+    app="$work/dist/bin/$QUILLORA_EXECUTABLE_NAME.exe"
     start_xvfb
     quillora_wine_prefix
     # Wine's system DPI: 144 is Windows' 150 %.
@@ -43,9 +43,9 @@ fi
 # the prefix's own) and sets app_pid.
 start_app() {
     if [[ -n $wine_build ]]; then
-        (cd "$work" && exec "$quillora_wine" "$app") >"$work/stdout" 2>"$work/stderr" &
+        "$run_launcher" --wine "$app" >"$work/stdout" 2>"$work/stderr" &
     else
-        QT_SCALE_FACTOR=$1 "$app" >"$work/stdout" 2>"$work/stderr" &
+        "$run_launcher" QT_SCALE_FACTOR="$1" "$app" >"$work/stdout" 2>"$work/stderr" &
     fi
     app_pid=$!
 }
@@ -115,7 +115,7 @@ run_case() {
     e2e_console=("$work/stdout" "$work/stderr")
     local window
     window=$(find_window)
-    [[ -n "$window" ]] || e2e_fail "$name: no window named \"My Website\""
+    [[ -n "$window" ]] || e2e_fail "$name: no window named \"$QUILLORA_DISPLAY_NAME\""
 
     # The window is placed once more when its frame is known: wait until two looks agree.
     local frame="" last="" fx fy fw fh cw ch
@@ -144,10 +144,7 @@ run_case() {
         wait_ready_face "$window" >/dev/null || e2e_fail "$name: the ready face never came"
     fi
 
-    local code=0
-    close_and_wait "$window" "$app_pid" || code=$?
-    app_pid=""
-    [[ $code -eq 0 ]] || e2e_fail "$name: exit code $code"
+    close_launcher "$window" "$app_pid" || e2e_fail "$name: the launcher $closed_how"
     end_case
     echo "PASS: $name"
 }

@@ -14,26 +14,16 @@ e2e_begin "$1"
 # plug-ins of the usual folders.
 mkdir "$work/plugins"
 GST_PLUGIN_SYSTEM_PATH_1_0="$work/plugins" GST_PLUGIN_PATH_1_0="$work/plugins" GST_REGISTRY_1_0="$work/registry.bin" \
-    "$app" >"$work/stdout" 2>"$work/stderr" &
+    "$run_launcher" "$app" >"$work/stdout" 2>"$work/stderr" &
 app_pid=$!
 e2e_console=("$work/stdout" "$work/stderr")
 
 window=$(find_window)
-[[ -n "$window" ]] || e2e_fail "no window named \"My Website\""
+[[ -n "$window" ]] || e2e_fail "no window named \"$QUILLORA_DISPLAY_NAME\""
 wait_ready_face "$window" >/dev/null || e2e_fail "the ready face never came"
 echo "the ready face came"
 
-code=0
-close_and_wait "$window" "$app_pid" || code=$?
-[[ $code -ne 124 ]] || e2e_fail "the application did not exit after its window was closed"
-app_pid=""
-[[ $code -eq 0 ]] || e2e_fail "exit code $code"
-echo "exit code 0"
-if grep -E "ERROR: (Address|Leak)Sanitizer|runtime error:" "$work/stderr"; then
-    e2e_fail "sanitizer report"
-fi
-source "$here/console.sh"
-cat "$work/stdout" "$work/stderr" >"$work/console"
+close_and_gather_console
 line=$(grep -c '^Uncaught error: GStreamer lacks the elements that playing sound needs (queue, .*); install gstreamer1.0-plugins-base and gstreamer1.0-plugins-good$' "$work/console" || true)
 [[ $line == 1 ]] || e2e_fail "no one line naming the missing GStreamer elements"
 expect_console "$work/console" "$(grep '^Uncaught error: GStreamer' "$work/console")" ||

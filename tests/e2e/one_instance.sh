@@ -23,10 +23,8 @@ chmod 755 "$work"
 # The launcher and, beside it, its audio module, as in the build folder.
 install -m 755 "$app" "$(dirname "$app")/quillora-audio.so" "$work/"
 app=$work/quillora
-# The user's private runtime folder, where the launcher keeps its copy of the sound, its lock and
-# its socket.
-export XDG_RUNTIME_DIR=$work/runtime
-mkdir -m 700 "$XDG_RUNTIME_DIR"
+# The user's private runtime folder (the run's own, from e2e_begin), where the launcher keeps its
+# copy of the sound, its lock and its socket; every start below but the other user's shares it.
 folder=$XDG_RUNTIME_DIR/quillora
 unset XDG_SESSION_ID WAYLAND_DISPLAY
 
@@ -39,14 +37,14 @@ cleanup() {
 trap cleanup EXIT
 
 # The launcher's windows on this display, one id a line.
-windows() { xdotool search --onlyvisible --name '^My Website$' 2>/dev/null || true; }
+windows() { xdotool search --onlyvisible --name "$window_title_pattern" 2>/dev/null || true; }
 window_count() { windows | grep -c . || true; }
 
 # Starts a launcher in the background with its console in $work/console-NAME; sets started.
 start_first() {
     local name=$1
     shift
-    env "$@" "$app" >"$work/console-$name" 2>&1 &
+    "$run_launcher" "$@" "$app" >"$work/console-$name" 2>&1 &
     started=$!
     pids+=("$started")
     e2e_console=("$work/console-$name")
@@ -65,7 +63,7 @@ later_start() {
     e2e_console=("$work/console-$name")
     copy=$(sound_copy)
     begin=$(date +%s%N)
-    timeout 60 "$app" >"$work/console-$name" 2>&1 || code=$?
+    timeout 60 "$run_launcher" "$app" >"$work/console-$name" 2>&1 || code=$?
     elapsed=$((($(date +%s%N) - begin) / 1000000))
     echo "$name: exit code $code after $elapsed ms"
     [[ $code -eq 0 ]] || e2e_fail "$name: exit code $code"
@@ -96,7 +94,7 @@ wait_above() {
 start_first first
 first=$started
 window=$(find_window)
-[[ -n $window ]] || e2e_fail "no window named \"My Website\""
+[[ -n $window ]] || e2e_fail "no window named \"$QUILLORA_DISPLAY_NAME\""
 wait_ready_face "$window" >/dev/null || e2e_fail "the first launcher never showed its ready face"
 [[ $(sound_copy) != none ]] || e2e_fail "the first launcher made no copy of the sound in $folder"
 
@@ -125,9 +123,7 @@ wait_above "$window" "$other_window" "the first launcher's window did not come t
 kill -0 "$first" 2>/dev/null || e2e_fail "the first launcher ended"
 echo "a second start handed over: no window or sound of its own, the first in front"
 
-code=0
-close_and_wait "$other_window" "$other_session" || code=$?
-[[ $code -eq 0 ]] || e2e_fail "another session's launcher: exit code $code"
+close_launcher "$other_window" "$other_session" || e2e_fail "another session's launcher $closed_how"
 
 # ------------------------------------------------------------------ 3 ----
 kill -KILL "$first"
@@ -157,20 +153,15 @@ else
     user=nobody
     shared=$work/tmp
     mkdir -m 1777 "$shared"
-    mkdir "$work/home-$user"
-    chown "$user:$(id -gn "$user")" "$work/home-$user"
-    touch "$work/console-$user"
-    chown "$user" "$work/console-$user"
     # A sanitizer build reads its suppressions as the other user too.
     if [[ "${LSAN_OPTIONS:-}" =~ suppressions=([^:]*) ]]; then
         install -m 644 "${BASH_REMATCH[1]}" "$work/lsan.supp"
         export LSAN_OPTIONS=${LSAN_OPTIONS/${BASH_REMATCH[1]}/$work/lsan.supp}
     fi
-    # The user's launcher runs in a D-Bus session of their own, with no runtime folder (their
-    # private folder is then made in the shared temporary folder), on the same display.
+    # The user's launcher runs in a D-Bus session and a HOME of their own, with no runtime folder
+    # (their private folder is then made in the shared temporary folder), on the same display.
     e2e_console=("$work/console-$user")
-    runuser -u "$user" -- dbus-run-session -- env -u XDG_RUNTIME_DIR HOME="$work/home-$user" TMPDIR="$shared" \
-        DISPLAY="$DISPLAY" sh -c 'exec "$0" >"$1" 2>&1' "$app" "$work/console-$user" 2>>"$work/bus-$user" &
+    "$run_launcher" --as "$user" -u XDG_RUNTIME_DIR TMPDIR="$shared" "$app" >"$work/console-$user" 2>&1 &
     other_user=$!
     pids+=("$other_user")
     deadline=$((SECONDS + 60))
@@ -184,16 +175,12 @@ else
     done
     [[ -S $(cat "$shared/quillora-$(id -u "$user")"/instance-*.address) ]] ||
         e2e_fail "$user: no socket in their own folder"
-    code=0
-    close_and_wait "$other_window" "$other_user" || code=$?
-    [[ $code -eq 0 ]] || e2e_fail "$user: exit code $code"
+    close_launcher "$other_window" "$other_user" || e2e_fail "$user: the launcher $closed_how"
     echo "another user at the same time got a launcher of their own"
 fi
 
 e2e_console=("$work/console-after-kill")
-code=0
-close_and_wait "$window" "$after_kill" || code=$?
-[[ $code -eq 0 ]] || e2e_fail "exit code $code"
+close_launcher "$window" "$after_kill" || e2e_fail "the launcher $closed_how"
 if grep -E "ERROR: (Address|Leak)Sanitizer|runtime error:" "$work"/console-*; then
     e2e_fail "sanitizer report"
 fi

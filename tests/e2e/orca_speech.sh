@@ -28,21 +28,20 @@ if [[ ${2:-} != --session ]]; then
     install -m 755 "$app" "$(dirname "$app")/quillora-audio.so" "$work/"
     mkdir -m 777 "$work/out"
     runner=()
+    # The folder in which the session makes its own HOME and XDG folders (isolate_run).
+    mkdir "$work/user"
     if [[ $(id -u) -eq 0 ]]; then
         user=nobody
-        mkdir "$work/home"
-        chown "$user:$(id -gn "$user")" "$work/home"
+        chown "$user:$(id -gn "$user")" "$work/user"
         # A sanitizer build reads its suppressions as the second user too.
         if [[ "${LSAN_OPTIONS:-}" =~ suppressions=([^:]*) ]]; then
             install -m 644 "${BASH_REMATCH[1]}" "$work/lsan.supp"
             export LSAN_OPTIONS=${LSAN_OPTIONS/${BASH_REMATCH[1]}/$work/lsan.supp}
         fi
         runner=(runuser -u "$user" --)
-    else
-        mkdir "$work/home"
     fi
     code=0
-    "${runner[@]}" env -i PATH="$PATH" DISPLAY="$DISPLAY" HOME="$work/home" \
+    "${runner[@]}" env -i PATH="$PATH" DISPLAY="$DISPLAY" HOME="$work/user/home" QUILLORA_IDENTITY="$QUILLORA_IDENTITY" \
         ${ASAN_OPTIONS:+ASAN_OPTIONS="$ASAN_OPTIONS"} ${LSAN_OPTIONS:+LSAN_OPTIONS="$LSAN_OPTIONS"} \
         ${UBSAN_OPTIONS:+UBSAN_OPTIONS="$UBSAN_OPTIONS"} QT_MEDIA_BACKEND="${QT_MEDIA_BACKEND:-gstreamer}" \
         QUILLORA_E2E_ARTIFACTS="${QUILLORA_E2E_ARTIFACTS:-$PWD/e2e-artifacts}" \
@@ -57,6 +56,9 @@ fi
 # --- Inside the session, as the user who runs Orca and the launcher.
 work=$3
 out=$work/out
+source "$here/window.sh"
+# The session's own HOME and XDG folders, which Orca, the speech server and the launcher share.
+isolate_run "$work/user"
 log=$out/orca.log
 pids=()
 # Ended in the reverse order of their start: Orca before the speech server, which it would
@@ -100,10 +102,6 @@ wait_said() {
     fail "Orca never said $3 (pattern: $1, $2 times)"
 }
 
-export XDG_RUNTIME_DIR=$work/home/run XDG_CONFIG_HOME=$work/home/config XDG_DATA_HOME=$work/home/data
-export XDG_CACHE_HOME=$work/home/cache
-mkdir -p -m 700 "$XDG_RUNTIME_DIR" "$XDG_CONFIG_HOME" "$XDG_DATA_HOME" "$XDG_CACHE_HOME"
-
 # The desktop: a window manager that gives the new window the focus, as a user's desktop does.
 openbox --sm-disable >"$out/openbox" 2>&1 &
 pids+=($!)
@@ -116,15 +114,15 @@ done
 # The speech server, with espeak-ng speaking into ALSA's null device: a CI machine has no sound
 # card, and Orca logs what it says either way. Started here rather than by Orca's client, so that
 # it reads this configuration and stays until the end.
-cp -r /etc/speech-dispatcher "$work/home/speechd"
-cat >>"$work/home/speechd/speechd.conf" <<'CONF'
+cp -r /etc/speech-dispatcher "$QUILLORA_RUN_ROOT/speechd"
+cat >>"$QUILLORA_RUN_ROOT/speechd/speechd.conf" <<'CONF'
 AudioOutputMethod "alsa"
 AudioALSADevice "null"
 AddModule "espeak-ng" "sd_espeak-ng" "espeak-ng.conf"
 DefaultModule espeak-ng
 CONF
 mkdir -p "$XDG_RUNTIME_DIR/speech-dispatcher"
-speech-dispatcher --run-single --config-dir "$work/home/speechd" --timeout 0 --log-dir "$out" \
+speech-dispatcher --run-single --config-dir "$QUILLORA_RUN_ROOT/speechd" --timeout 0 --log-dir "$out" \
     --socket-path "$XDG_RUNTIME_DIR/speech-dispatcher/speechd.sock" >"$out/speechd" 2>&1 &
 pids+=($!)
 deadline=$((SECONDS + 60))
@@ -138,24 +136,19 @@ pids+=($!)
 wait_said "Screen reader on" 1 "that it is on"
 
 # The launcher, with a launcher program that records the address and fails.
-mkdir "$work/home/bin"
-cat >"$work/home/bin/xdg-open" <<LAUNCHER
+mkdir "$QUILLORA_RUN_ROOT/bin"
+cat >"$QUILLORA_RUN_ROOT/bin/xdg-open" <<LAUNCHER
 #!/bin/sh
 printf '%s\n' "\$@" >>"$out/launched"
 exit 4
 LAUNCHER
-chmod 755 "$work/home/bin/xdg-open"
-PATH="$work/home/bin:$PATH" QT_ACCESSIBILITY=1 QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 "$1" >"$out/console" 2>&1 &
+chmod 755 "$QUILLORA_RUN_ROOT/bin/xdg-open"
+"$run_launcher" PATH="$QUILLORA_RUN_ROOT/bin:$PATH" QT_ACCESSIBILITY=1 QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 "$1" >"$out/console" 2>&1 &
 app_pid=$!
 pids+=("$app_pid")
 
-window=""
-deadline=$((SECONDS + 60))
-while [[ -z $window ]]; do
-    ((SECONDS < deadline)) || fail "no window named \"My Website\""
-    window=$(xdotool search --onlyvisible --name '^My Website$' 2>/dev/null | head -n1 || true)
-    sleep 0.1
-done
+window=$(find_window)
+[[ -n $window ]] || fail "no window named \"$QUILLORA_DISPLAY_NAME\""
 
 # The splash is silent; when the button comes, Orca says so.
 wait_said "Click to Enter is ready" 1 "that the button is ready"
@@ -176,7 +169,7 @@ kill "$app_pid" 2>/dev/null || true
 wait "$app_pid" 2>/dev/null || true
 
 # The splash said nothing: before the ready face, Orca spoke only of itself and of the window.
-chatter=$(spoken | sed '/Click to Enter is ready/,$d' | grep -v -x -e 'Screen reader on\.' -e 'My Website frame\.' || true)
+chatter=$(spoken | sed '/Click to Enter is ready/,$d' | grep -v -x -F -e 'Screen reader on.' -e "$QUILLORA_DISPLAY_NAME frame." || true)
 [[ -z $chatter ]] || fail "Orca spoke during the splash: $chatter"
 # Everything once: the ready face, and the failure once per press.
 count=$(said_count "Click to Enter is ready")

@@ -3,7 +3,7 @@
 
 Usage: screen_reader.py path/to/quillora. Needs an X display and a D-Bus session bus
 (screen_reader.sh provides both). Starts the launcher with a launcher program that fails, reads the
-accessibility tree (the window is a frame named "My Website", the title the heading "Quillora"
+accessibility tree (the window is a frame with the product's display name, the title the heading "Quillora"
 read first, the logo an image named "Quillora logo", no unnamed filler anywhere), waits for the
 "Click to Enter" button and its description, presses it through its AT-SPI action and listens for
 the notification "Could not open the website", announced once as it shows and found showing and
@@ -15,16 +15,22 @@ import sys
 import tempfile
 import time
 
+from urllib.parse import urlparse
+
 import gi
 
 gi.require_version("Atspi", "2.0")
 from gi.repository import Atspi, GLib  # noqa: E402
 
-TITLE = "My Website"
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
+from identity import identity  # noqa: E402
+from run_launcher import launcher_command  # noqa: E402
+
+TITLE = identity()["QUILLORA_DISPLAY_NAME"]
 LOGO = "Quillora logo"
 PRODUCT = "Quillora"
 BUTTON = "Click to Enter"
-DESCRIPTION = "Opens www.quillora.com in your web browser"
+DESCRIPTION = f"Opens {urlparse(identity()['QUILLORA_WEBSITE_URL']).hostname} in your web browser"
 MESSAGE = "Could not open the website"
 
 failures = []
@@ -153,7 +159,8 @@ def on_event(event):
 
 def main():
     app_path = os.path.realpath(sys.argv[1])
-    work = tempfile.mkdtemp()
+    # Inside the run's own folder (screen_reader.sh), which goes with the run.
+    work = tempfile.mkdtemp(dir=os.environ.get("QUILLORA_RUN_ROOT"))
     launched = os.path.join(work, "launched")
     os.mkdir(os.path.join(work, "bin"))
     with open(os.path.join(work, "bin", "xdg-open"), "w") as launcher:
@@ -168,7 +175,7 @@ def main():
     env.pop("QT_QPA_PLATFORM", None)  # the bridge needs the X11 platform
     env["QT_LINUX_ACCESSIBILITY_ALWAYS_ON"] = "1"
     env["PATH"] = os.path.join(work, "bin") + os.pathsep + env.get("PATH", "")
-    app = subprocess.Popen([app_path], env=env, stdout=subprocess.PIPE, stderr=subprocess.STDOUT)
+    app = subprocess.Popen(launcher_command(app_path), env=env, stdout=subprocess.PIPE, stderr=subprocess.STDOUT)
     try:
         frame = wait_for(lambda: launcher_frame(app.pid), 60)
         if not check(frame is not None, f'the launcher shows a window named "{TITLE}" over AT-SPI'):

@@ -12,7 +12,6 @@ if [[ $(id -u) -ne 0 ]]; then
 fi
 second=nobody
 second_uid=$(id -u "$second")
-second_group=$(id -gn "$second")
 
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/../../scripts/lib/xvfb.sh"
@@ -29,7 +28,9 @@ chmod 755 "$work"
 
 # An X server of our own that both users may use (no authorisation file to share).
 start_xvfb 1280x800x24
-unset XDG_RUNTIME_DIR
+# Each user's own HOME and XDG folders (run_launcher --as), but no runtime folder: each user's
+# private folder is then made in the shared temporary folder, which is what is tested.
+isolate_run "$work/run"
 
 # What both users share: the temporary folder (as /tmp: sticky, writable by all), the program and
 # a launcher that records the address and fails.
@@ -44,8 +45,6 @@ printf '%s\n' "\$@" >>"$work/out/launched-\$(id -u)"
 exit 4
 LAUNCHER
 chmod 755 "$work/bin/xdg-open"
-mkdir "$work/home-$second"
-chown "$second:$second_group" "$work/home-$second"
 # A sanitizer build reads its suppressions as the second user too.
 if [[ "${LSAN_OPTIONS:-}" =~ suppressions=([^:]*) ]]; then
     install -m 644 "${BASH_REMATCH[1]}" "$work/lsan.supp"
@@ -54,17 +53,14 @@ fi
 
 # Runs the launcher as user $1 until its button has handed the address to the launcher, then
 # closes it. Each user's launcher runs in a D-Bus session of that user's own, as in a desktop
-# session; the bus's own lines go to a file beside the console, never into it. Sets splash_tenths
+# session (run_launcher --as); the bus's own lines go to a file of their own, never into the console. Sets splash_tenths
 # to how long the splash took, in tenths of a second.
 run_as() {
     local user=$1 uid
     uid=$(id -u "$user")
-    local home=/root
-    [[ $user == root ]] || home="$work/home-$user"
     e2e_console=("$work/out/console-$user")
-    runuser -u "$user" -- dbus-run-session -- env HOME="$home" TMPDIR="$shared" PATH="$work/bin:$PATH" \
-        DISPLAY="$DISPLAY" QT_MEDIA_BACKEND="${QT_MEDIA_BACKEND:-gstreamer}" \
-        sh -c 'exec "$0" >"$1" 2>&1' "$work/quillora" "$work/out/console-$user" 2>>"$work/out/bus-$user" &
+    "$run_launcher" --as "$user" -u XDG_RUNTIME_DIR TMPDIR="$shared" PATH="$work/bin:$PATH" \
+        QT_MEDIA_BACKEND="${QT_MEDIA_BACKEND:-gstreamer}" "$work/quillora" >"$work/out/console-$user" 2>&1 &
     app_pid=$!
     local window start
     window=$(find_window)
@@ -72,18 +68,15 @@ run_as() {
     start=$(date +%s%N)
     press_button "$window" "$work/out/launched-$uid" || e2e_fail "$user: the button never came"
     splash_tenths=$((($(date +%s%N) - start) / 100000000))
-    local code=0
-    close_and_wait "$window" "$app_pid" || code=$?
-    app_pid=""
-    echo "$user: splash $((splash_tenths / 10)).$((splash_tenths % 10)) s, exit code $code"
-    [[ $code -eq 0 ]] || e2e_fail "$user: exit code $code"
+    close_launcher "$window" "$app_pid" || e2e_fail "$user: the launcher $closed_how"
+    echo "$user: splash $((splash_tenths / 10)).$((splash_tenths % 10)) s, exit code 0"
 }
 
 # The only line either run may write: the one about the failing launcher.
 source "$here/console.sh"
 check_console() {
     expect_console "$work/out/console-$1" \
-        "Could not open https://www.quillora.com: the launcher $work/bin/xdg-open exited with code 4" ||
+        "Could not open $QUILLORA_WEBSITE_URL: the launcher $work/bin/xdg-open exited with code 4" ||
         e2e_fail "$1: the console holds other lines than the launcher's"
 }
 

@@ -2,7 +2,7 @@
 # The real application on a Wayland compositor, natively (Qt's wayland plug-in): sway, headless,
 # with one output of 952 × 720 and no Xwayland, in a runtime folder and a D-Bus session of the
 # run's own.
-#  1. The window's app_id is the desktop entry's name, com.quillora.Launcher.
+#  1. The window's app_id is the desktop entry's name (the identity's QUILLORA_DESKTOP_ID).
 #  2. Its splash face (the bar, no button), then its ready face (the button's fill at its place).
 #  3. A terminal opened beside it takes the focus and makes the launcher's tile 476 px wide, less
 #     than its 640 px minimum: the button is centred in the tile (its fill 100 px either side of
@@ -17,7 +17,8 @@
 set -euo pipefail
 
 here=$(cd "$(dirname "$0")" && pwd)
-entry=com.quillora.Launcher
+source "$here/../support/identity.sh"
+entry=$QUILLORA_DESKTOP_ID
 
 # Without its tools the run cannot happen: reported skipped (77), with the reason.
 skip() {
@@ -37,8 +38,9 @@ if [[ $(id -u) -eq 0 && -z ${QUILLORA_WAYLAND_AS_USER:-} ]]; then
     chmod 755 "$outer"
     install -m 755 "$1" "$(dirname "$1")/quillora-audio.so" "$2" "$outer/"
     # The scripts too: the clone may lie where that user cannot enter (root's home).
-    mkdir -m 755 "$outer/e2e"
+    mkdir -m 755 "$outer/e2e" "$outer/support"
     install -m 755 "$0" "$here/window.sh" "$here/sway_view.py" "$outer/e2e/"
+    install -m 755 "$here/../support/run_launcher.sh" "$here/../support/identity.sh" "$outer/support/"
     mkdir -m 777 "$outer/artifacts" "$outer/home"
     # A sanitizer build reads its suppressions as that user too.
     if [[ "${LSAN_OPTIONS:-}" =~ suppressions=([^:]*) ]]; then
@@ -65,8 +67,8 @@ own_session_bus "$0" "$@"
 app=$(realpath "$1")
 token_client=$(realpath "$2")
 work=$(mktemp -d)
-export XDG_RUNTIME_DIR=$work/runtime
-mkdir -m 700 "$XDG_RUNTIME_DIR"
+# The run's own HOME and XDG folders; sway's sockets and the launcher's meet in its runtime folder.
+isolate_run "$work/run"
 # A Wayland session as GNOME's and KDE's give it, with no X server to fall back to.
 unset DISPLAY QT_QPA_PLATFORM WAYLAND_DISPLAY SWAYSOCK XDG_SESSION_ID DESKTOP_STARTUP_ID XDG_ACTIVATION_TOKEN
 export XDG_SESSION_TYPE=wayland
@@ -170,7 +172,7 @@ face() {
 }
 
 # --- 1. the app_id; 2. both faces ---
-"$app" >"$work/console" 2>&1 &
+"$run_launcher" "$app" >"$work/console" 2>&1 &
 app_pid=$!
 e2e_console=("$work/console")
 until_true 60 read_view || fail "no window of the launcher's on the compositor"
@@ -220,7 +222,7 @@ second_start() {
     local name=$1 code=0
     shift
     e2e_console=("$work/console" "$work/console-$name")
-    env "$@" timeout 60 "$app" >"$work/console-$name" 2>&1 || code=$?
+    timeout 60 "$run_launcher" "$@" "$app" >"$work/console-$name" 2>&1 || code=$?
     [[ $code -eq 0 ]] || fail "$name: exit code $code"
     [[ ! -s $work/console-$name ]] || fail "$name: wrote to its console"
     [[ $(swaymsg -t get_tree | grep -c "\"app_id\": \"$entry\"") -eq 1 ]] || fail "$name: a second window"

@@ -1,11 +1,19 @@
-# Sourced by the end-to-end runs: the run's own session bus, finding the launcher's window, seeing
-# its ready face, pressing its button and closing it as a user would, and failing with what was seen.
+# Sourced by the end-to-end runs: the run's own session bus and folders, finding the launcher's
+# window, seeing its ready face, pressing its button and closing it as a user would, and failing
+# with what was seen. The launcher's names come from the build's identity (identity.sh), its
+# starts go through run_launcher (tests/support/run_launcher.sh).
 #
 # Every wait below looks for the thing it needs (a window, a pixel, a file) and gives up only after
 # a generous limit: on a loaded machine a sanitizer build can take many seconds to start, and
 # waiting costs nothing when things work.
 
 e2e_here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+source "$e2e_here/../support/identity.sh"
+source "$e2e_here/../support/run_launcher.sh"
+
+# The window's title as a pattern for xdotool's --name, which takes an extended regular
+# expression: the display name matched whole, whatever characters it holds.
+window_title_pattern="^$(sed 's/[][\\.*^$+?(){}|]/\\&/g' <<<"$QUILLORA_DISPLAY_NAME")\$"
 
 # The files that make up the launcher's console, shown with every failure; callers set it.
 e2e_console=()
@@ -22,11 +30,13 @@ own_session_bus() {
 }
 
 # e2e_begin PROGRAM: what a run of one launcher needs: app (PROGRAM's full path), work (a scratch
-# folder), an X server (the caller's DISPLAY, or a virtual one of its own) and a clean-up at exit
-# that ends the launcher (app_pid, when set), the X server and the scratch folder.
+# folder), the run's own HOME and XDG folders in it (isolate_run), an X server (the caller's
+# DISPLAY, or a virtual one of its own) and a clean-up at exit that ends the launcher (app_pid,
+# when set), the X server and the scratch folder.
 e2e_begin() {
     app=$(realpath "$1")
     work=$(mktemp -d)
+    isolate_run "$work/run"
     source "$e2e_here/../../scripts/lib/xvfb.sh"
     trap e2e_end EXIT
     if [[ -z "${DISPLAY:-}" ]]; then
@@ -62,14 +72,14 @@ e2e_fail() {
     exit 1
 }
 
-# Waits up to 60 s for a mapped window named "My Website" and prints its id; prints nothing when
+# Waits up to 60 s for a mapped window with the launcher's title and prints its id; prints nothing when
 # none came. Each look is a search of its own: a search that meets a window going away as it reads
 # it ends with X's BadWindow (Wine makes and drops windows of its own as a program starts), which
 # with xdotool's --sync ended the whole wait.
 find_window() {
     local window="" deadline=$((SECONDS + 60))
     while ((SECONDS < deadline)); do
-        window=$(xdotool search --onlyvisible --name '^My Website$' 2>/dev/null | head -n1 || true)
+        window=$(xdotool search --onlyvisible --name "$window_title_pattern" 2>/dev/null | head -n1 || true)
         [[ -n $window ]] && break
         sleep 0.1
     done
@@ -167,4 +177,32 @@ close_and_wait() {
     kill -0 "$pid" 2>/dev/null && return 124
     wait "$pid" || code=$?
     return "$code"
+}
+
+# close_launcher WINDOW PID: closes the window as close_and_wait does and succeeds when the
+# launcher ended with exit code 0; otherwise sets closed_how to what happened instead, for the
+# caller's failure message. Clears app_pid once the launcher has ended.
+close_launcher() {
+    local code=0
+    close_and_wait "$1" "$2" || code=$?
+    if ((code == 124)); then
+        closed_how="did not exit after its window was closed"
+        return 1
+    fi
+    app_pid=""
+    closed_how="exited with code $code"
+    ((code == 0))
+}
+
+# close_and_gather_console: closes the launcher's window ($window, process $app_pid); the launcher
+# must exit 0 with no sanitizer report on its standard error. Then $work/console holds its whole
+# console ($work/stdout and $work/stderr) for expect_console (console.sh, sourced here).
+close_and_gather_console() {
+    close_launcher "$window" "$app_pid" || e2e_fail "the application $closed_how"
+    echo "exit code 0"
+    if grep -E "ERROR: (Address|Leak)Sanitizer|runtime error:" "$work/stderr"; then
+        e2e_fail "sanitizer report"
+    fi
+    source "$e2e_here/console.sh"
+    cat "$work/stdout" "$work/stderr" >"$work/console"
 }

@@ -19,9 +19,8 @@ here=$(cd "$(dirname "$0")" && pwd)
 source "$here/window.sh"
 own_session_bus "$0" "$@"
 unset DISPLAY DESKTOP_STARTUP_ID XDG_ACTIVATION_TOKEN WAYLAND_DISPLAY XDG_SESSION_ID
+# The run's own runtime folder (e2e_begin), where the second starts find the first.
 e2e_begin "$1"
-export XDG_RUNTIME_DIR=$work/runtime
-mkdir -m 700 "$XDG_RUNTIME_DIR"
 
 manager_pid=""
 cleanup() {
@@ -39,11 +38,11 @@ until grep -q '^managing ' "$requests"; do
     sleep 0.05
 done
 
-"$app" >"$work/console" 2>&1 &
+"$run_launcher" "$app" >"$work/console" 2>&1 &
 app_pid=$!
 e2e_console=("$work/console")
 window=$(find_window)
-[[ -n $window ]] || e2e_fail "no window named \"My Website\""
+[[ -n $window ]] || e2e_fail "no window named \"$QUILLORA_DISPLAY_NAME\""
 wait_ready_face "$window" >/dev/null || e2e_fail "the launcher never showed its ready face"
 
 # second_start NAME [VARIABLE=VALUE...]: a start that must hand over: exit 0 at once, with nothing
@@ -53,7 +52,7 @@ second_start() {
     shift
     seen=$(wc -l <"$requests")
     e2e_console=("$work/console" "$work/console-$name")
-    env "$@" timeout 60 "$app" >"$work/console-$name" 2>&1 || code=$?
+    timeout 60 "$run_launcher" "$@" "$app" >"$work/console-$name" 2>&1 || code=$?
     [[ $code -eq 0 ]] || e2e_fail "$name: exit code $code"
     [[ ! -s $work/console-$name ]] || e2e_fail "$name: wrote to its console"
 }
@@ -105,9 +104,6 @@ wait_request "startup remove: ID=\"$startup_id\""
     e2e_fail "the launcher withdrew its request for attention: $(tail -n +"$((from + 1))" "$requests")"
 echo "with no id: attention asked for, and not withdrawn"
 
-code=0
-close_and_wait "$window" "$app_pid" || code=$?
-app_pid=""
-[[ $code -eq 0 ]] || e2e_fail "exit code $code"
+close_launcher "$window" "$app_pid" || e2e_fail "the launcher $closed_how"
 ! grep -E "ERROR: (Address|Leak)Sanitizer|runtime error:" "$work"/console* || e2e_fail "sanitizer report"
 echo "PASS: a second start's requests reach the window manager"

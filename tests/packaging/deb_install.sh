@@ -2,16 +2,20 @@
 # Installs the Debian package on this machine the way a user does (apt-get install ./file.deb),
 # checks what it put where, starts the installed launcher until its window shows and closes it,
 # then purges the package and checks that none of its files is left.
-# Needs root (or sudo): CI runs it on a throwaway machine. A quillora package already installed
-# here is purged first.
+# Needs root (or sudo): CI runs it on a throwaway machine. The package (named as the program, the
+# identity's QUILLORA_EXECUTABLE_NAME) already installed here is purged first.
 # Usage: deb_install.sh dist/quillora_<version>_amd64.deb
 set -euo pipefail
 
 deb=$(realpath "$1")
 here=$(cd "$(dirname "$0")" && pwd)
+source "$here/../e2e/window.sh"
+source "$here/../../scripts/lib/xvfb.sh"
+package=$QUILLORA_EXECUTABLE_NAME
 work=$(mktemp -d)
 cleanup() {
     [[ -n "${app_pid:-}" ]] && kill "$app_pid" 2>/dev/null || true
+    stop_xvfb
     rm -rf "$work"
 }
 trap cleanup EXIT
@@ -26,15 +30,15 @@ export DEBIAN_FRONTEND=noninteractive
 # Another apt-get on the machine holds the lock for a while; wait for it rather than fail.
 apt=($sudo apt-get -y -qq -o DPkg::Lock::Timeout=600)
 
-if dpkg-query -W -f='${Status}' quillora 2>/dev/null | grep "ok installed" >/dev/null; then
-    echo "deb_install: purging the quillora package installed before"
-    "${apt[@]}" purge quillora >/dev/null
+if dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep "ok installed" >/dev/null; then
+    echo "deb_install: purging the $package package installed before"
+    "${apt[@]}" purge "$package" >/dev/null
 fi
 
 # --- the control data ---
 fields=$(dpkg-deb --field "$deb" Package Version Architecture Depends Maintainer Section Description)
 echo "$fields" | sed 's/^/deb_install:   /'
-[[ $(dpkg-deb --field "$deb" Package) == quillora ]] || fail "the package is not named quillora"
+[[ $(dpkg-deb --field "$deb" Package) == "$package" ]] || fail "the package is not named $package"
 [[ $(dpkg-deb --field "$deb" Architecture) == amd64 ]] || fail "the package is not for amd64"
 depends=$(dpkg-deb --field "$deb" Depends)
 # From the binary's libraries, and the plugins it loads at run time.
@@ -57,16 +61,17 @@ echo "deb_install: lintian: ${lintian_output:-no tags}"
 
 # --- install ---
 "${apt[@]}" install --no-install-recommends "$deb" >/dev/null
-dpkg-query -W -f='${Status}' quillora | grep "install ok installed" >/dev/null || fail "apt-get did not install it"
-dpkg -L quillora | sort >"$work/files"
-desktop=/usr/share/applications/com.quillora.Launcher.desktop
-metainfo=/usr/share/metainfo/com.quillora.Launcher.metainfo.xml
+dpkg-query -W -f='${Status}' "$package" | grep "install ok installed" >/dev/null || fail "apt-get did not install it"
+dpkg -L "$package" | sort >"$work/files"
+desktop=/usr/share/applications/$QUILLORA_DESKTOP_ID.desktop
+metainfo=/usr/share/metainfo/$QUILLORA_DESKTOP_ID.metainfo.xml
 icons=()
 # Every size the icon theme looks up for an application, 48 px among them.
 for size in 16 24 32 48 64 128 256; do
-    icons+=("/usr/share/icons/hicolor/${size}x${size}/apps/quillora.png")
+    icons+=("/usr/share/icons/hicolor/${size}x${size}/apps/$package.png")
 done
-for path in /usr/bin/quillora "$desktop" "$metainfo" "${icons[@]}" /usr/share/doc/quillora/copyright; do
+program=/usr/bin/$QUILLORA_EXECUTABLE_NAME
+for path in "$program" "$desktop" "$metainfo" "${icons[@]}" "/usr/share/doc/$package/copyright"; do
     grep -qxF "$path" "$work/files" || fail "the package does not install $path"
     [[ -e $path ]] || fail "$path is not there after the installation"
 done
@@ -75,14 +80,14 @@ for icon in "${icons[@]}"; do
     size=${size%%/*}
     [[ $(identify -format '%wx%h' "$icon") == "$size" ]] || fail "$icon is not $size"
 done
-[[ -x /usr/bin/quillora ]] || fail "/usr/bin/quillora is not executable"
+[[ -x $program ]] || fail "$program is not executable"
 # The audio module lives in the package's own library folder, off the linker's search path.
-module=$(grep -E '^/usr/lib/.*quillora/quillora-audio[.]so$' "$work/files") ||
+module=$(grep -E "^/usr/lib/.*$package/$QUILLORA_EXECUTABLE_NAME-audio[.]so\$" "$work/files") ||
     fail "the package does not install the audio module in a library folder of its own"
 [[ -f $module ]] || fail "$module is not there after the installation"
 validation=$(desktop-file-validate "$desktop" 2>&1) &&
     [[ -z $validation ]] || fail "desktop-file-validate: $validation"
-grep -qx "Name=My Website" "$desktop" || fail "the desktop entry is not named My Website"
+grep -qxF "Name=$QUILLORA_DISPLAY_NAME" "$desktop" || fail "the desktop entry is not named $QUILLORA_DISPLAY_NAME"
 # Software centres: the metainfo is valid (without fetching the screenshots) and its launchable is
 # the desktop entry installed beside it.
 validation=$(appstreamcli validate --no-net --no-color "$metainfo" 2>&1) || fail "appstreamcli validate: $validation"
@@ -94,51 +99,25 @@ id=$(sed -n 's:.*<id>\(.*\)</id>.*:\1:p' "$metainfo")
 [[ $id.desktop == "$(basename "$desktop")" ]] || fail "the AppStream id '$id' is not the desktop entry's name"
 grep -q "<release version=\"$(dpkg-deb --field "$deb" Version)\"" "$metainfo" ||
     fail "the metainfo's releases do not list the package's version"
-[[ $(command -v quillora) == /usr/bin/quillora ]] || fail "quillora on PATH is $(command -v quillora)"
+[[ $(command -v "$QUILLORA_EXECUTABLE_NAME") == "$program" ]] ||
+    fail "$QUILLORA_EXECUTABLE_NAME on PATH is $(command -v "$QUILLORA_EXECUTABLE_NAME")"
 echo "deb_install: installed $(wc -l <"$work/files") paths; desktop entry and metainfo valid; icons ${#icons[@]} sizes"
 
 # --- the installed launcher starts and shows its window ---
-cat >"$work/start.sh" <<'START'
-#!/usr/bin/env bash
-# Starts the installed launcher by name on the virtual display, waits for its window, closes it.
-set -euo pipefail
-cd "$1"
-quillora >stdout 2>stderr &
-app_pid=$!
-# The end-to-end runs' own wait (beside close_window.py): a search that meets a window going away
-# as it reads it is tried again, not taken for the end.
-source "$(dirname "$2")/window.sh"
-window=$(find_window)
-if [[ -z $window ]]; then
-    echo "no window named \"My Website\"" >&2
-    kill "$app_pid" 2>/dev/null || true
-    cat stderr >&2
-    exit 1
-fi
-echo "window $window"
-xprop -id "$window" WM_CLASS >wm_class
-python3 "$2" "$window"
-for _ in $(seq 100); do
-    kill -0 "$app_pid" 2>/dev/null || break
-    sleep 0.1
-done
-if kill -0 "$app_pid" 2>/dev/null; then
-    kill "$app_pid"
-    echo "the launcher did not exit after its window was closed" >&2
-    exit 1
-fi
-wait "$app_pid" || { echo "the launcher exited with $?" >&2; cat stderr >&2; exit 1; }
-START
-chmod +x "$work/start.sh"
-source "$here/../../scripts/lib/xvfb.sh"
+# By its name on PATH, in folders of the run's own, on a virtual display, with none of the build's
+# variables: the installed launcher finds its plugins and its module itself.
+isolate_run "$work/run"
 start_xvfb 1280x800x24 || fail "no virtual X server"
-started=0
-env -u QT_QPA_PLATFORM -u QT_MEDIA_BACKEND -u LD_LIBRARY_PATH -u QT_PLUGIN_PATH \
-    "$work/start.sh" "$work" "$here/../e2e/close_window.py" && started=1
+"$run_launcher" -u QT_QPA_PLATFORM -u QT_MEDIA_BACKEND -u LD_LIBRARY_PATH -u QT_PLUGIN_PATH \
+    "$QUILLORA_EXECUTABLE_NAME" >"$work/stdout" 2>"$work/stderr" &
+app_pid=$!
+window=$(find_window)
+[[ -n $window ]] || fail "no window named \"$QUILLORA_DISPLAY_NAME\": $(cat "$work/stderr")"
+xprop -id "$window" WM_CLASS >"$work/wm_class"
+close_launcher "$window" "$app_pid" || fail "the installed launcher $closed_how: $(cat "$work/stderr")"
 stop_xvfb
-((started)) || fail "the installed launcher did not show its window and exit cleanly"
 ! grep -q "audio module" "$work/stderr" || fail "the installed launcher could not load its audio module: $(cat "$work/stderr")"
-echo "deb_install: /usr/bin/quillora showed \"My Website\" and exited 0 when it was closed"
+echo "deb_install: $program showed \"$QUILLORA_DISPLAY_NAME\" and exited 0 when it was closed"
 # X11 task bars tie the window to its entry by the class of WM_CLASS.
 wm_class=$(sed -n 's/^WM_CLASS(STRING) = "[^"]*", "\([^"]*\)"$/\1/p' "$work/wm_class")
 startup_class=$(sed -n 's/^StartupWMClass=//p' "$desktop")
@@ -146,14 +125,14 @@ startup_class=$(sed -n 's/^StartupWMClass=//p' "$desktop")
     fail "WM_CLASS is '$(cat "$work/wm_class")', the desktop entry's StartupWMClass '$startup_class'"
 
 # --- remove: nothing of it is left ---
-"${apt[@]}" purge quillora >/dev/null
-! dpkg-query -W -f='${Status}' quillora 2>/dev/null | grep "ok installed" >/dev/null || fail "the package is still installed"
+"${apt[@]}" purge "$package" >/dev/null
+! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep "ok installed" >/dev/null || fail "the package is still installed"
 left=()
 while IFS= read -r path; do
     # Directories such as /usr/share/icons belong to other packages as well.
     [[ -d $path ]] && continue
     [[ -e $path || -L $path ]] && left+=("$path")
 done <"$work/files"
-[[ -d /usr/share/doc/quillora ]] && left+=(/usr/share/doc/quillora)
+[[ -d /usr/share/doc/$package ]] && left+=("/usr/share/doc/$package")
 ((${#left[@]} == 0)) || fail "left after purge: ${left[*]}"
 echo "deb_install: PASS: installed, started, purged; nothing left"

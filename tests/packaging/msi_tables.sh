@@ -9,11 +9,12 @@
 #   - launch conditions refuse, each with its sentence, the setup program's installation for all
 #     users and the running account's own per-user one;
 #   - "Apps & features": the icon, no Modify, the install location set once folders are resolved;
-#   - the Start-menu shortcut: "My Website", not advertised, to quillora.exe, in bin\;
+#   - the Start-menu shortcut: the display name, not advertised, to the launcher, in bin\;
 #   - its files are the staged tree's, byte for byte;
 #   - signed: the MSI and every program and DLL in it carry a valid SHA-256 signature made with the
 #     given certificate (signatures.sh);
 #   - the winget manifests, with the MSI's codes (winget_manifests.py).
+# The names looked for are the build's identity (identity.sh).
 # Usage: msi_tables.sh CERTIFICATE MSI OLDER_MSI MANIFEST_FOLDER STAGED_TREE SETUP
 set -euo pipefail
 
@@ -24,6 +25,8 @@ manifests=$4
 tree=$5
 setup=$(realpath "$6")
 here=$(cd "$(dirname "$0")" && pwd)
+source "$here/../support/identity.sh"
+exe=$QUILLORA_EXECUTABLE_NAME.exe
 codes=$here/../../packaging/windows/msi/codes.py
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -32,7 +35,7 @@ fail() {
     exit 1
 }
 
-msi_version() { basename "$1" | sed -n 's/^quillora-\(.*\)-x64\.msi$/\1/p'; }
+msi_version() { basename "$1" | sed -n "s/^$QUILLORA_EXECUTABLE_NAME-\\(.*\\)-x64\\.msi\$/\\1/p"; }
 table() { msiinfo export "$1" "$2" | tr -d '\r' | tail -n +4; }
 property() { table "$1" Property | sed -n "s/^$2\t//p"; }
 # The same with the unit separator between fields, for `IFS=$'\037' read`: with a tab, which is
@@ -49,8 +52,8 @@ not64=$(rows "$msi" Component | while IFS=$'\037' read -r component _ _ attribut
     ((attributes & 256)) || echo "$component"
 done)
 [[ -z $not64 ]] || fail "components that are not 64-bit: $not64"
-[[ $(table "$msi" Directory | awk -F'\t' '$1 == "INSTALLDIR" { print $2 "\t" $3 }') == $'ProgramFiles64Folder\tQuillora' ]] ||
-    fail "the installation folder is not Program Files\\Quillora"
+[[ $(table "$msi" Directory | awk -F'\t' '$1 == "INSTALLDIR" { print $2 "\t" $3 }') == "ProgramFiles64Folder"$'\t'"$QUILLORA_PRODUCT_NAME" ]] ||
+    fail "the installation folder is not Program Files\\$QUILLORA_PRODUCT_NAME"
 
 # --- the codes ---
 upgrade_code=$("$codes" upgrade)
@@ -63,7 +66,7 @@ for package in "$msi" "$older"; do
 done
 product_code=$(property "$msi" ProductCode)
 [[ $product_code != "$(property "$older" ProductCode)" ]] || fail "$older_version and $version have the same ProductCode"
-[[ $(property "$msi" ProductName) == "My Website" && $(property "$msi" Manufacturer) == Quillora ]] ||
+[[ $(property "$msi" ProductName) == "$QUILLORA_DISPLAY_NAME" && $(property "$msi" Manufacturer) == "$QUILLORA_PUBLISHER" ]] ||
     fail "ProductName or Manufacturer: $(property "$msi" ProductName), $(property "$msi" Manufacturer)"
 echo "msi_tables: per machine (ALLUSERS=1), x64; UpgradeCode $upgrade_code; ProductCode $product_code ($version), another for $older_version"
 
@@ -83,11 +86,11 @@ while IFS=$'\037' read -r code minimum maximum _ attributes _ property; do
 done < <(rows "$msi" Upgrade)
 ((removes_older)) || fail "no Upgrade row that removes versions older than $version: $upgrades"
 ((detects_newer)) || fail "no Upgrade row that detects versions newer than $version: $upgrades"
-table "$msi" LaunchCondition | grep $'^NOT WIX_DOWNGRADE_DETECTED\tA newer version of My Website is already installed' >/dev/null ||
+table "$msi" LaunchCondition | grep -F "NOT WIX_DOWNGRADE_DETECTED"$'\t'"A newer version of $QUILLORA_DISPLAY_NAME is already installed" >/dev/null ||
     fail "no launch condition refuses a downgrade with its sentence"
-table "$msi" LaunchCondition | grep $'^Installed OR NOT QUILLORA_SETUP_EXE_INSTALLED\tMy Website is already installed on this computer by its setup program' >/dev/null ||
+table "$msi" LaunchCondition | grep -F "Installed OR NOT QUILLORA_SETUP_EXE_INSTALLED"$'\t'"$QUILLORA_DISPLAY_NAME is already installed on this computer by its setup program" >/dev/null ||
     fail "no launch condition refuses the setup program's installation"
-table "$msi" LaunchCondition | grep $'^Installed OR NOT QUILLORA_SETUP_EXE_USER_INSTALLED\tMy Website is already installed for your account by its setup program' >/dev/null ||
+table "$msi" LaunchCondition | grep -F "Installed OR NOT QUILLORA_SETUP_EXE_USER_INSTALLED"$'\t'"$QUILLORA_DISPLAY_NAME is already installed for your account by its setup program" >/dev/null ||
     fail "no launch condition refuses the setup program's per-user installation"
 table "$msi" InstallExecuteSequence | grep $'^RemoveExistingProducts\t' >/dev/null || fail "RemoveExistingProducts is not scheduled"
 echo "msi_tables: major upgrade: older versions removed, newer ones detected and refused by a launch condition"
@@ -109,15 +112,15 @@ sequence() { table "$msi" InstallExecuteSequence | awk -F'\t' -v a="$1" '$1 == a
 shortcut=$(rows "$msi" Shortcut)
 [[ $(wc -l <<<"$shortcut") -eq 1 ]] || fail "not one shortcut: $shortcut"
 IFS=$'\037' read -r _ directory name _ target _ _ _ _ _ _ workdir _ <<<"$shortcut"
-[[ $directory == ProgramMenuFolder && $name == "My Website" && $target == "[#quillora.exe]" && $workdir == BINDIR ]] ||
-    fail "the shortcut is not \"My Website\" in the Start menu to [#quillora.exe] in BINDIR: $shortcut"
-[[ $(table "$msi" File | awk -F'\t' '$1 == "quillora.exe" { print $3 }') == quillora.exe ]] || fail "no file quillora.exe"
+[[ $directory == ProgramMenuFolder && $name == "$QUILLORA_DISPLAY_NAME" && $target == "[#$exe]" && $workdir == BINDIR ]] ||
+    fail "the shortcut is not \"$QUILLORA_DISPLAY_NAME\" in the Start menu to [#$exe] in BINDIR: $shortcut"
+[[ $(table "$msi" File | awk -F'\t' -v exe="$exe" '$1 == exe { print $3 }') == "$exe" ]] || fail "no file $exe"
 [[ $(table "$msi" Directory | awk -F'\t' '$1 == "BINDIR" { print $2 "\t" $3 }') == $'INSTALLDIR\tbin' ]] || fail "BINDIR is not INSTALLDIR\\bin"
-echo "msi_tables: entry with the logo and no Modify; shortcut \"My Website\" to quillora.exe in bin, not advertised"
+echo "msi_tables: entry with the logo and no Modify; shortcut \"$QUILLORA_DISPLAY_NAME\" to $exe in bin, not advertised"
 
 # --- the files ---
 msiextract -C "$work/extracted" "$msi" >/dev/null
-diff -r "$work/extracted/Quillora" "$tree" >"$work/diff" || fail "the MSI's files are not the staged tree's: $(head -5 "$work/diff")"
+diff -r "$work/extracted/$QUILLORA_PRODUCT_NAME" "$tree" >"$work/diff" || fail "the MSI's files are not the staged tree's: $(head -5 "$work/diff")"
 echo "msi_tables: its $(table "$msi" File | wc -l) files are the staged tree's"
 
 # --- the signatures: the programs and DLLs in it, then the MSI ---

@@ -2,7 +2,7 @@
 # Tries the launcher's MSI under Wine 8's msiexec, in a fresh prefix of its own, the way an
 # administrator deploys it (msiexec /qn), with every exit code read whole (win_exit_code):
 #   1. a silent per-machine install (0): the installed files are the MSI's File table, byte for
-#      byte; the Start-menu shortcut "My Website" starts bin\quillora.exe in bin\; the Uninstall
+#      byte; the Start-menu shortcut (the display name) starts the launcher in bin\; the Uninstall
 #      entry's name, version, publisher, icon, no Modify, install folder and uninstall command;
 #   2. the shortcut starts the launcher, which shows its window and exits 0 when it is closed;
 #   3. uninstalled by the package (0): nothing of it is left;
@@ -31,12 +31,11 @@ newer=$(realpath "$2")
 setup=$(realpath "$3")
 older_only=$4
 here=$(cd "$(dirname "$0")" && pwd)
-work=$(mktemp -d)
 test_name=msi_wine
 source "$here/wine_prefix.sh"
-source "$here/../e2e/window.sh"
+exe=$QUILLORA_EXECUTABLE_NAME.exe
 
-msi_version() { basename "$1" | sed -n 's/^quillora-\(.*\)-x64\.msi$/\1/p'; }
+msi_version() { basename "$1" | sed -n "s/^$QUILLORA_EXECUTABLE_NAME-\\(.*\\)-x64\\.msi\$/\\1/p"; }
 msi_property() { msiinfo export "$1" Property | tr -d '\r' | sed -n "s/^$2\t//p"; }
 older_version=$(msi_version "$older")
 newer_version=$(msi_version "$newer")
@@ -47,14 +46,7 @@ newer_code=$(msi_property "$newer" ProductCode)
 msi_key="HKLM\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\$newer_code"
 older_msi_key="HKLM\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\$older_code"
 
-cleanup() {
-    [[ -n "${app_pid:-}" ]] && kill "$app_pid" 2>/dev/null || true
-    wine_prefix_cleanup
-    rm -rf "$work"
-}
-trap cleanup EXIT
 start_wine_prefix
-snapshot >"$work/before"
 # A DWORD value of a key, as `reg` prints it (0x1).
 reg_dword() { reg_query "$2" | sed -n "s/^ *$1 *REG_DWORD *//p"; }
 
@@ -84,25 +76,25 @@ expect_in_log() {
 # in the user's.
 find_shortcut() {
     find "$programs" "$drive_c"/users/*/AppData/Roaming/Microsoft/Windows/"Start Menu"/Programs \
-        -name 'My Website.lnk' 2>/dev/null | head -n1 || true
+        -name "$QUILLORA_DISPLAY_NAME.lnk" 2>/dev/null | head -n1 || true
 }
 # Nothing of the launcher is left: no folder, shortcut, entry or registry key, no path on C: that
 # was not there before the first installation (but the chime that the launcher copies to the
 # user's temporary folder to play it, the setup program's uninstaller's temporary folder, which
 # Windows deletes at the next restart, and the user's programs folder, %LOCALAPPDATA%\Programs, a
 # folder of Windows' own that the setup program's per-user installation created), and the
-# registry names neither Quillora nor the product.
+# registry names the product by neither of its names.
 expect_nothing_left() {
     [[ ! -e $app ]] || fail "left after $1: $(cd "$app" && find . | tr '\n' ' ')"
     [[ -z $(find_shortcut) ]] || fail "the shortcut is left after $1: $(find_shortcut)"
-    [[ $(entries) -eq 0 ]] || fail "$(entries) \"My Website\" entries are left after $1"
+    [[ $(entries) -eq 0 ]] || fail "$(entries) \"$QUILLORA_DISPLAY_NAME\" entries are left after $1"
     local added
     added=$(comm -13 "$work/before" <(snapshot) |
         grep -Ev -e '^\./users/[^/]+/Temp/quillora-[^/]*-corporate\.mp3$' \
             -e '^\./users/[^/]+/Temp/ns[^/]*\.tmp(/Uninstall\.exe)?$' -e '^\./users/[^/]+/AppData/Local/Programs$' || true)
     [[ -z $added ]] || fail "paths left on C: after $1 that were not there before: $added"
-    grep -il -e quillora -e 'My Website' "$WINEPREFIX"/system.reg "$WINEPREFIX"/user.reg &&
-        fail "the registry still names Quillora or My Website after $1"
+    grep -ilF -e "$QUILLORA_PRODUCT_NAME" -e "$QUILLORA_DISPLAY_NAME" "$WINEPREFIX"/system.reg "$WINEPREFIX"/user.reg &&
+        fail "the registry still names $QUILLORA_PRODUCT_NAME or $QUILLORA_DISPLAY_NAME after $1"
     return 0
 }
 
@@ -113,49 +105,42 @@ msiextract -C "$work/extracted" "$newer" >/dev/null
 table_files=$(msiinfo export "$newer" File | tr -d '\r' | tail -n +4 | wc -l)
 installed_files=$(cd "$app" && find . -type f | wc -l)
 [[ $table_files -eq $installed_files ]] || fail "$installed_files files installed, the File table has $table_files"
-diff -r "$work/extracted/Quillora" "$app" >"$work/diff" || fail "the installation differs from the MSI's files: $(head -5 "$work/diff")"
+diff -r "$work/extracted/$QUILLORA_PRODUCT_NAME" "$app" >"$work/diff" || fail "the installation differs from the MSI's files: $(head -5 "$work/diff")"
 echo "$test_name: $newer_version installed silently (exit 0): the $installed_files files of its File table"
 
 # The shortcut starts the installed launcher in its own folder.
 shortcut=$(find_shortcut)
-[[ -n $shortcut ]] || fail "no \"My Website\" shortcut in a Start menu"
+[[ -n $shortcut ]] || fail "no \"$QUILLORA_DISPLAY_NAME\" shortcut in a Start menu"
 /usr/bin/python3 "$here/lnk.py" "$shortcut" >"$work/shortcut"
-[[ $(sed -n 's/^target=//p' "$work/shortcut") == 'C:\Program Files\Quillora\bin\quillora.exe' ]] ||
-    fail "the shortcut's target is not the installed quillora.exe: $(cat "$work/shortcut")"
-[[ $(sed -n 's/^working_dir=//p' "$work/shortcut" | sed 's/\\$//') == 'C:\Program Files\Quillora\bin' ]] ||
+[[ $(sed -n 's/^target=//p' "$work/shortcut") == "$(installed_launcher)" ]] ||
+    fail "the shortcut's target is not the installed $exe: $(cat "$work/shortcut")"
+[[ $(sed -n 's/^working_dir=//p' "$work/shortcut" | sed 's/\\$//') == "$app_win\\bin" ]] ||
     fail "the shortcut's working folder is not the launcher's: $(cat "$work/shortcut")"
-echo "$test_name: shortcut ${shortcut#"$drive_c"/}: C:\\Program Files\\Quillora\\bin\\quillora.exe in C:\\Program Files\\Quillora\\bin"
+echo "$test_name: shortcut ${shortcut#"$drive_c"/}: $(installed_launcher) in $app_win\\bin"
 
 # The Uninstall entry. Windows Installer writes no DisplayIcon: Settings shows the ProductIcon it
 # registers from ARPPRODUCTICON, a copy of the logo in its cache.
 entry=$(reg_query "$msi_key") || fail "no $msi_key"
 value() { sed -n "s/^ *$1 *REG_[A-Z_]* *//p" <<<"$entry"; }
-[[ $(value DisplayName) == "My Website" ]] || fail "DisplayName is '$(value DisplayName)'"
+[[ $(value DisplayName) == "$QUILLORA_DISPLAY_NAME" ]] || fail "DisplayName is '$(value DisplayName)'"
 [[ $(value DisplayVersion) == "$newer_version" ]] || fail "DisplayVersion is '$(value DisplayVersion)', not $newer_version"
-[[ $(value Publisher) == "Quillora" ]] || fail "Publisher is '$(value Publisher)'"
+[[ $(value Publisher) == "$QUILLORA_PUBLISHER" ]] || fail "Publisher is '$(value Publisher)'"
 [[ $(value NoModify) == 0x1 ]] || fail "NoModify is '$(value NoModify)', not 1"
 [[ $(value WindowsInstaller) == 0x1 ]] || fail "WindowsInstaller is '$(value WindowsInstaller)'"
-[[ $(value InstallLocation) == 'C:\Program Files\Quillora\' ]] || fail "InstallLocation is '$(value InstallLocation)'"
+[[ $(value InstallLocation) == "$app_win\\" ]] || fail "InstallLocation is '$(value InstallLocation)'"
 [[ $(value UninstallString) == "MsiExec.exe /X$newer_code" ]] || fail "UninstallString is '$(value UninstallString)'"
 icon=$(reg_query 'HKLM\Software\Classes\Installer\Products' /s | sed -n 's/^ *ProductIcon *REG_SZ *//p' | grep -F "$newer_code" | head -n1)
 [[ -n $icon ]] || fail "no ProductIcon registered for $newer_code"
 icon_file=$drive_c/$(sed 's/^C:\\//; s/\\/\//g' <<<"$icon")
 cmp -s "$icon_file" "$here/../../assets/quillora.ico" || fail "the ProductIcon $icon is not the logo"
-echo "$test_name: $msi_key: My Website $newer_version by Quillora, the logo, no Modify"
+echo "$test_name: $msi_key: $QUILLORA_DISPLAY_NAME $newer_version by $QUILLORA_PUBLISHER, the logo, no Modify"
 
 # --- 2. the shortcut starts the launcher ---
-"$wine" start /wait "$(sed 's/^\.\///; s/\//\\/g; s/^/C:\\/' <<<"${shortcut#"$drive_c"/}")" >"$work/app.log" 2>&1 &
-app_pid=$!
-window=$(find_window)
-[[ -n $window ]] || fail "the shortcut showed no window named \"My Website\": $(cat "$work/app.log")"
-sleep 1
-code=0
-close_and_wait "$window" "$app_pid" || code=$?
-[[ $code -ne 124 ]] || fail "the launcher did not exit when its window was closed"
-[[ $code -eq 0 ]] || fail "the launcher exited with $code: $(cat "$work/app.log")"
-app_pid=""
-"$wineserver" -w
-echo "$test_name: the shortcut showed \"My Website\", which exited 0 when it was closed"
+start_launcher start /wait "$(sed 's/^\.\///; s/\//\\/g; s/^/C:\\/' <<<"${shortcut#"$drive_c"/}")"
+# Closed once it is ready, as a user would: a window closed while Wine still sets it up may miss it.
+wait_ready_face "$window" >/dev/null || fail "the launcher's ready face never came"
+close_app
+echo "$test_name: the shortcut showed \"$QUILLORA_DISPLAY_NAME\", which exited 0 when it was closed"
 
 # --- 3. uninstall by the package ---
 expect_exit 0 "the uninstallation by the package" /x "\"$(windows_path "$newer")\""
@@ -167,12 +152,12 @@ expect_exit 0 "the silent installation of $older_version" /i "\"$(windows_path "
 [[ -f $app/$older_only ]] || fail "$older_version did not install $older_only"
 [[ $(reg_value DisplayVersion "$older_msi_key") == "$older_version" ]] || fail "$older_version is not registered"
 expect_exit 0 "the upgrade from $older_version to $newer_version" /i "\"$(windows_path "$newer")\""
-[[ $(entries) -eq 1 ]] || fail "$(entries) \"My Website\" entries after the upgrade, not one"
+[[ $(entries) -eq 1 ]] || fail "$(entries) \"$QUILLORA_DISPLAY_NAME\" entries after the upgrade, not one"
 [[ $(reg_value DisplayVersion "$msi_key") == "$newer_version" ]] || fail "the upgrade did not register $newer_version"
 reg_query "$older_msi_key" >/dev/null && fail "$older_version's entry is left after the upgrade"
 [[ ! -e $app/$older_only ]] || fail "$older_version's $older_only is left after the upgrade"
 fingerprint >"$work/files-newer"
-diff <(cd "$app" && find . -type f | sort) <(cd "$work/extracted/Quillora" && find . -type f | sort) >/dev/null ||
+diff <(cd "$app" && find . -type f | sort) <(cd "$work/extracted/$QUILLORA_PRODUCT_NAME" && find . -type f | sort) >/dev/null ||
     fail "the upgraded installation is not $newer_version's files"
 echo "$test_name: $older_version upgraded to $newer_version (exit 0): one entry, $older_only gone"
 
@@ -202,11 +187,11 @@ for scope in machine user; do
     expect_exit 1603 "the MSI over the setup program's installation ($scope)" /i "\"$(windows_path "$newer")\""
     # (Wine's log ends the value at the uninstaller's closing quote.)
     case $scope in
-    machine) expect_in_log 'QUILLORA_SETUP_EXE_INSTALLED = "C:\Program Files\Quillora\Uninstall.exe' ;;
+    machine) expect_in_log "QUILLORA_SETUP_EXE_INSTALLED = \"$app_win\\Uninstall.exe" ;;
     user) expect_in_log "QUILLORA_SETUP_EXE_USER_INSTALLED = \"$app_win\\Uninstall.exe" ;;
     esac
     fingerprint | cmp -s - "$work/files-setup" || fail "the refused MSI changed the setup program's files ($scope)"
-    [[ $(entries) -eq 1 ]] || fail "$(entries) \"My Website\" entries after the refused MSI ($scope), not one"
+    [[ $(entries) -eq 1 ]] || fail "$(entries) \"$QUILLORA_DISPLAY_NAME\" entries after the refused MSI ($scope), not one"
     reg_query "$msi_key" >/dev/null && fail "the refused MSI registered itself ($scope)"
     # The setup program's QuietUninstallString, as a deployment tool runs it, waited for: it
     # removes that installation and gives its own exit code.
@@ -229,7 +214,7 @@ for arguments in "/S" "/S /AllUsers"; do
     "$wineserver" -w
     [[ $code == 1638 ]] || fail "the setup program ($arguments) over the MSI's installation exited with '$code', not 1638"
     fingerprint | cmp -s - "$work/files-msi" || fail "the refused setup program ($arguments) changed the MSI's files"
-    [[ $(entries) -eq 1 ]] || fail "$(entries) \"My Website\" entries after the refused setup program ($arguments), not one"
+    [[ $(entries) -eq 1 ]] || fail "$(entries) \"$QUILLORA_DISPLAY_NAME\" entries after the refused setup program ($arguments), not one"
     for key in "HKLM${uninstall_key#HKLM}" "HKCU${uninstall_key#HKLM}"; do
         reg_query "$key" >/dev/null && fail "the refused setup program ($arguments) registered itself in $key"
     done

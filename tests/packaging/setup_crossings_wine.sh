@@ -4,7 +4,7 @@
 #   1. installed for the user; then, with that launcher running, /S /AllUsers /WAIT=2 by the same
 #      account exits 32 and changes nothing;
 #   2. once it is closed, /S /AllUsers (0) removes the per-user installation first: one entry (in
-#      HKLM), one "My Website" shortcut (the all-users one), no per-user folder;
+#      HKLM), one shortcut (the all-users one), no per-user folder;
 #   3. the setup program for the user (/S) over that installation for all users is refused (1638)
 #      and changes nothing;
 #   4. the installation for all users is removed by its uninstaller started with no scope (as from
@@ -17,19 +17,10 @@ set -euo pipefail
 
 setup=$(realpath "$1")
 here=$(cd "$(dirname "$0")" && pwd)
-work=$(mktemp -d)
 test_name=setup_crossings_wine
 source "$here/wine_prefix.sh"
-source "$here/../e2e/window.sh"
 
-cleanup() {
-    [[ -n "${app_pid:-}" ]] && kill "$app_pid" 2>/dev/null || true
-    wine_prefix_cleanup
-    rm -rf "$work"
-}
-trap cleanup EXIT
 start_wine_prefix
-snapshot >"$work/before"
 # setup ARGUMENTS: runs the setup program with them and prints its exit code.
 setup() { win_exit_code "\"$(windows_path "$setup")\" $*"; }
 
@@ -39,20 +30,14 @@ code=$(setup /S)
 "$wineserver" -w
 [[ $code == 0 ]] || fail "the installation for the user exited with '$code'"
 user_app=$app
-"$wine" "$app_win\\bin\\quillora.exe" >"$work/app.log" 2>&1 &
-app_pid=$!
-window=$(find_window)
-[[ -n $window ]] || fail "the per-user quillora.exe showed no window: $(cat "$work/app.log")"
+start_launcher "$(installed_launcher)"
 fingerprint >"$work/files-user"
 code=$(setup /S /AllUsers /WAIT=2)
 [[ $code == 32 ]] || fail "/AllUsers with the per-user launcher running exited with '$code', not 32"
 fingerprint | cmp -s - "$work/files-user" || fail "/AllUsers changed the per-user files while its launcher ran"
 [[ $(entries) -eq 1 && -n $(reg_value DisplayVersion "$uninstall_key") ]] || fail "/AllUsers changed the entries while the launcher ran"
-[[ ! -e "$drive_c/Program Files/Quillora" ]] || fail "/AllUsers installed while the per-user launcher ran"
-code=0
-close_and_wait "$window" "$app_pid" || code=$?
-[[ $code -eq 0 ]] || fail "the per-user launcher exited with $code"
-app_pid=""
+[[ ! -e "$drive_c/Program Files/$QUILLORA_PRODUCT_NAME" ]] || fail "/AllUsers installed while the per-user launcher ran"
+close_app
 echo "$test_name: /AllUsers over the same account's per-user installation, its launcher running: exit 32, nothing changed"
 
 # --- 2. for all users once it is closed: the per-user installation goes ---
@@ -60,11 +45,11 @@ code=$(setup /S /AllUsers)
 "$wineserver" -w
 [[ $code == 0 ]] || fail "/AllUsers over the per-user installation exited with '$code'"
 use_scope machine
-[[ -f $app/bin/quillora.exe ]] || fail "/AllUsers did not install into $app_win"
+[[ -f $app/bin/$QUILLORA_EXECUTABLE_NAME.exe ]] || fail "/AllUsers did not install into $app_win"
 [[ ! -e $user_app ]] || fail "the per-user installation is left: $(cd "$user_app" && find . | head -5 | tr '\n' ' ')"
-[[ $(entries) -eq 1 ]] || fail "$(entries) \"My Website\" entries, not one"
+[[ $(entries) -eq 1 ]] || fail "$(entries) \"$QUILLORA_DISPLAY_NAME\" entries, not one"
 [[ -n $(reg_value DisplayVersion "$uninstall_key") ]] || fail "no entry for all users"
-[[ $(shortcuts) == "$programs/Quillora/My Website.lnk" ]] || fail "the shortcuts are not the all-users one alone: $(shortcuts)"
+[[ $(shortcuts) == "$programs/$QUILLORA_PRODUCT_NAME/$QUILLORA_DISPLAY_NAME.lnk" ]] || fail "the shortcuts are not the all-users one alone: $(shortcuts)"
 echo "$test_name: /AllUsers over the same account's per-user installation (exit 0): that one removed; one entry, one shortcut"
 
 # --- 3. per user under the installation for all users: 1638, nothing changed ---
@@ -74,8 +59,8 @@ code=$(setup /S)
 [[ $code == 1638 ]] || fail "the installation for the user under the one for all users exited with '$code', not 1638"
 fingerprint | cmp -s - "$work/files-machine" || fail "the refused per-user installation changed files"
 [[ ! -e $user_app ]] || fail "the refused per-user installation left $user_app"
-[[ $(entries) -eq 1 ]] || fail "$(entries) \"My Website\" entries after the refused per-user installation, not one"
-[[ $(shortcuts) == "$programs/Quillora/My Website.lnk" ]] || fail "the refused per-user installation changed the shortcuts: $(shortcuts)"
+[[ $(entries) -eq 1 ]] || fail "$(entries) \"$QUILLORA_DISPLAY_NAME\" entries after the refused per-user installation, not one"
+[[ $(shortcuts) == "$programs/$QUILLORA_PRODUCT_NAME/$QUILLORA_DISPLAY_NAME.lnk" ]] || fail "the refused per-user installation changed the shortcuts: $(shortcuts)"
 echo "$test_name: for the user under the installation for all users: exit 1638, nothing changed"
 
 # --- 4. the uninstaller started with no scope takes its folder's: nothing left ---

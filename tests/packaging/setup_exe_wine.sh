@@ -23,22 +23,14 @@ if [[ ${1:-} == --certificate ]]; then
 fi
 setup=$(realpath "$1")
 here=$(cd "$(dirname "$0")" && pwd)
-work=$(mktemp -d)
 test_name=setup_exe_wine
 source "$here/wine_prefix.sh"
 
 version=$(setup_version "$setup")
 [[ -n $version ]] || { echo "setup_exe_wine: not a setup program's name: $setup" >&2; exit 2; }
 
-cleanup() {
-    [[ -n "${app_pid:-}" ]] && kill "$app_pid" 2>/dev/null || true
-    wine_prefix_cleanup
-    rm -rf "$work"
-}
-trap cleanup EXIT
 start_wine_prefix
-source "$here/../e2e/window.sh"
-snapshot >"$work/before"
+exe=$QUILLORA_EXECUTABLE_NAME.exe
 
 # try_scope user|machine: one whole round in that scope.
 try_scope() {
@@ -46,7 +38,7 @@ try_scope() {
     # --- silent install ---
     "$wine" "$setup" /S "${setup_args[@]}" || fail "$scope: the silent installation exited with $?"
     "$wineserver" -w
-    for file in bin/quillora.exe bin/quillora-audio.dll bin/Qt6Core.dll bin/Qt6Gui.dll bin/Qt6Widgets.dll \
+    for file in "bin/$exe" "bin/$QUILLORA_EXECUTABLE_NAME-audio.dll" bin/Qt6Core.dll bin/Qt6Gui.dll bin/Qt6Widgets.dll \
         bin/Qt6Multimedia.dll bin/platforms/qwindows.dll bin/libstdc++-6.dll bin/libgcc_s_seh-1.dll \
         bin/libwinpthread-1.dll Uninstall.exe; do
         [[ -f $app/$file ]] || fail "$scope: the installation lacks $file"
@@ -58,12 +50,12 @@ try_scope() {
     echo "setup_exe_wine: $scope: installed $(cd "$app" && find . -type f | wc -l) files in $app_win"
 
     # The Start-menu entry, in the scope's Start menu only, pointing at the installed launcher.
-    shortcut="$programs/Quillora/My Website.lnk"
-    [[ -f $shortcut ]] || fail "$scope: no \"My Website\" shortcut in ${programs#"$drive_c"/}: $(shortcuts)"
-    [[ $(shortcuts) == "$shortcut" ]] || fail "$scope: \"My Website\" shortcuts elsewhere too: $(shortcuts)"
-    grep -aqF "$app_win\bin\quillora.exe" "$shortcut" || fail "$scope: the shortcut does not start the installed quillora.exe"
+    shortcut="$programs/$QUILLORA_PRODUCT_NAME/$QUILLORA_DISPLAY_NAME.lnk"
+    [[ -f $shortcut ]] || fail "$scope: no \"$QUILLORA_DISPLAY_NAME\" shortcut in ${programs#"$drive_c"/}: $(shortcuts)"
+    [[ $(shortcuts) == "$shortcut" ]] || fail "$scope: \"$QUILLORA_DISPLAY_NAME\" shortcuts elsewhere too: $(shortcuts)"
+    grep -aqF "$(installed_launcher)" "$shortcut" || fail "$scope: the shortcut does not start the installed $exe"
     # The shortcut shows its target's icon: the logo, every image of assets/quillora.ico in it.
-    python3 - "$here/../../assets/quillora.ico" "$app/bin/quillora.exe" <<'PY' || fail "quillora.exe does not carry the logo icon"
+    python3 - "$here/../../assets/quillora.ico" "$app/bin/$exe" <<'PY' || fail "$exe does not carry the logo icon"
 import struct, sys
 ico = open(sys.argv[1], "rb").read()
 exe = open(sys.argv[2], "rb").read()
@@ -73,27 +65,27 @@ for i in range(count):
     if ico[offset:offset + size] not in exe:
         sys.exit(1)
 PY
-    echo "setup_exe_wine: $scope: shortcut ${shortcut#"$drive_c"/} starts quillora.exe, which carries the logo"
+    echo "setup_exe_wine: $scope: shortcut ${shortcut#"$drive_c"/} starts $exe, which carries the logo"
 
     # "Apps & features": the scope's Uninstall key, alone, with its name, version, publisher, icon
     # and silent uninstall; the uninstaller is told its scope.
     entry=$(reg_query "$uninstall_key") || fail "$scope: no $uninstall_key"
-    [[ $(entries) -eq 1 ]] || fail "$scope: $(entries) \"My Website\" entries in Apps & features, not one"
+    [[ $(entries) -eq 1 ]] || fail "$scope: $(entries) \"$QUILLORA_DISPLAY_NAME\" entries in Apps & features, not one"
     value() { sed -n "s/^ *$1 *REG_SZ *//p" <<<"$entry"; }
-    [[ $(value DisplayName) == "My Website" ]] || fail "$scope: DisplayName is '$(value DisplayName)'"
+    [[ $(value DisplayName) == "$QUILLORA_DISPLAY_NAME" ]] || fail "$scope: DisplayName is '$(value DisplayName)'"
     [[ $(value DisplayVersion) == "$version" ]] || fail "$scope: DisplayVersion is '$(value DisplayVersion)', not $version"
-    [[ $(value Publisher) == "Quillora" ]] || fail "$scope: Publisher is '$(value Publisher)'"
-    [[ $(value DisplayIcon) == "$app_win\bin\quillora.exe" ]] || fail "$scope: DisplayIcon is '$(value DisplayIcon)'"
+    [[ $(value Publisher) == "$QUILLORA_PUBLISHER" ]] || fail "$scope: Publisher is '$(value Publisher)'"
+    [[ $(value DisplayIcon) == "$(installed_launcher)" ]] || fail "$scope: DisplayIcon is '$(value DisplayIcon)'"
     [[ $(value UninstallString) == "\"$app_win\Uninstall.exe\" $scope_switch" ]] ||
         fail "$scope: UninstallString is '$(value UninstallString)'"
     # What deployment tools run and wait for: the uninstaller in place (_?=, unquoted and last), so
     # that the exit code is its own, and removing itself too (/REMOVEUNINSTALLER).
     [[ $(value QuietUninstallString) == "\"$app_win\Uninstall.exe\" $scope_switch /S /REMOVEUNINSTALLER _?=$app_win" ]] ||
         fail "$scope: QuietUninstallString is '$(value QuietUninstallString)'"
-    echo "setup_exe_wine: $scope: $uninstall_key: My Website $version by Quillora"
+    echo "setup_exe_wine: $scope: $uninstall_key: $QUILLORA_DISPLAY_NAME $version by $QUILLORA_PUBLISHER"
 
     # --- what the programs say about themselves, and who signed them ---
-    /usr/bin/python3 "$here/windows_resources.py" --version "$version" --launcher "$app/bin/quillora.exe" \
+    /usr/bin/python3 "$here/windows_resources.py" --version "$version" --launcher "$app/bin/$exe" \
         --setup "$setup" --uninstaller "$app/Uninstall.exe" || fail "$scope: the manifest or the version information"
     if [[ -n $certificate ]]; then
         mapfile -t binaries < <(find "$app" -type f \( -iname '*.exe' -o -iname '*.dll' \) | sort)
@@ -101,21 +93,13 @@ PY
     fi
 
     # --- the installed launcher starts, shows its window, and is the one launcher of the session ---
-    "$wine" "$app_win\bin\quillora.exe" >"$work/app.log" 2>&1 &
-    app_pid=$!
-    window=$(find_window)
-    [[ -n $window ]] || fail "$scope: the installed quillora.exe showed no window named \"My Website\": $(cat "$work/app.log")"
+    start_launcher "$(installed_launcher)"
     code=0
-    timeout 60 "$wine" "$app_win\bin\quillora.exe" >"$work/second.log" 2>&1 || code=$?
+    timeout 60 "$run_launcher" --wine "$(installed_launcher)" >"$work/second.log" 2>&1 || code=$?
     [[ $code -eq 0 ]] || fail "$scope: a second start exited with $code, not 0 (handed over): $(cat "$work/second.log")"
-    [[ $(xdotool search --name '^My Website$' | wc -l) -eq 1 ]] || fail "$scope: a second start showed a window of its own"
-    code=0
-    close_and_wait "$window" "$app_pid" || code=$?
-    [[ $code -ne 124 ]] || fail "$scope: quillora.exe did not exit when its window was closed"
-    [[ $code -eq 0 ]] || fail "$scope: quillora.exe exited with $code: $(cat "$work/app.log")"
-    app_pid=""
-    "$wineserver" -w
-    echo "setup_exe_wine: $scope: quillora.exe showed \"My Website\", a second start handed over to it, and it exited 0 when it was closed"
+    [[ $(xdotool search --name "$window_title_pattern" | wc -l) -eq 1 ]] || fail "$scope: a second start showed a window of its own"
+    close_app
+    echo "setup_exe_wine: $scope: $exe showed \"$QUILLORA_DISPLAY_NAME\", a second start handed over to it, and it exited 0 when it was closed"
 
     # --- silent uninstall with QuietUninstallString, as a deployment tool runs it: nothing of ours is left ---
     # Its exit code comes once it has finished (read whole), and by then the folder is gone (under

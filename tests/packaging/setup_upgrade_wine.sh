@@ -21,41 +21,19 @@ older=$(realpath "$2")
 newer=$(realpath "$3")
 older_only=$4
 here=$(cd "$(dirname "$0")" && pwd)
-work=$(mktemp -d)
 test_name=setup_upgrade_wine
 source "$here/wine_prefix.sh"
-source "$here/../e2e/window.sh"
 
 older_version=$(setup_version "$older")
 newer_version=$(setup_version "$newer")
 [[ -n $older_version && -n $newer_version ]] || { echo "$test_name: not setup programs' names: $2 $3" >&2; exit 2; }
 
-cleanup() {
-    [[ -n "${app_pid:-}" ]] && kill "$app_pid" 2>/dev/null || true
+wine_prefix_extra_cleanup() {
     [[ -n "${setup_pid:-}" ]] && kill "$setup_pid" 2>/dev/null || true
-    wine_prefix_cleanup
-    rm -rf "$work"
 }
-trap cleanup EXIT
 start_wine_prefix
 use_scope "$wanted_scope"
 test_name="setup_upgrade_wine: $scope"
-# Starts a Windows command line in the background, waits for the launcher's window and sets
-# app_pid and window.
-start_launcher() {
-    "$wine" "$@" >"$work/app.log" 2>&1 &
-    app_pid=$!
-    window=$(find_window)
-    [[ -n $window ]] || fail "no window named \"My Website\" from $*: $(cat "$work/app.log")"
-}
-# Closes the launcher's window and checks that it exited 0.
-close_launcher() {
-    local code=0
-    close_and_wait "$window" "$app_pid" || code=$?
-    [[ $code -ne 124 ]] || fail "the launcher did not exit when its window was closed"
-    [[ $code -eq 0 ]] || fail "the launcher exited with $code: $(cat "$work/app.log")"
-    app_pid=""
-}
 
 # --- 1. the older version ---
 "$wine" "$older" /S "${setup_args[@]}" || fail "the older version's silent installation exited with $?"
@@ -65,7 +43,7 @@ close_launcher() {
 echo "$test_name: $older_version installed, with $older_only"
 
 # --- 2. the newer one over it, while its launcher runs: nothing changes ---
-start_launcher "$app_win\bin\quillora.exe"
+start_launcher "$(installed_launcher)"
 fingerprint >"$work/files-before"
 code=0
 "$wine" "$newer" /S "${setup_args[@]}" /WAIT=2 || code=$?
@@ -89,23 +67,23 @@ setup_pid=$!
 # registered, when the window is closed.
 kill -0 "$setup_pid" 2>/dev/null || fail "the setup program did not wait for the running launcher"
 [[ $(reg_value DisplayVersion "$uninstall_key") == "$older_version" ]] || fail "the upgrade went on while the launcher ran"
-close_launcher
+close_app
 code=0
 wait "$setup_pid" || code=$?
 setup_pid=""
 "$wineserver" -w
 [[ $code -eq 0 ]] || fail "the upgrade exited with $code once the launcher was closed"
-[[ $(entries) -eq 1 ]] || fail "$(entries) \"My Website\" entries in Apps & features, not one"
+[[ $(entries) -eq 1 ]] || fail "$(entries) \"$QUILLORA_DISPLAY_NAME\" entries in Apps & features, not one"
 [[ $(reg_value DisplayVersion "$uninstall_key") == "$newer_version" ]] ||
     fail "the registered version is '$(reg_value DisplayVersion "$uninstall_key")', not $newer_version"
 [[ ! -e $app/$older_only ]] || fail "the older version's $older_only is left"
-/usr/bin/python3 "$here/windows_resources.py" --version "$newer_version" --launcher "$app/bin/quillora.exe" \
+/usr/bin/python3 "$here/windows_resources.py" --version "$newer_version" --launcher "$app/bin/$QUILLORA_EXECUTABLE_NAME.exe" \
     --setup "$newer" --uninstaller "$app/Uninstall.exe" >/dev/null || fail "the installed programs are not $newer_version's"
 echo "$test_name: upgraded to $newer_version once the launcher was closed: one entry, $older_only gone"
 
 # --- 4. the Start-menu shortcut starts the upgraded launcher ---
-start_launcher start /wait "$programs_win\Quillora\My Website.lnk"
-close_launcher
+start_launcher start /wait "$programs_win\\$QUILLORA_PRODUCT_NAME\\$QUILLORA_DISPLAY_NAME.lnk"
+close_app
 echo "$test_name: the Start-menu shortcut starts the upgraded launcher"
 
 # --- 5. uninstall: nothing of either version is left ---
@@ -115,8 +93,8 @@ code=$(win_exit_code "$(reg_value UninstallString "$uninstall_key") /S")
 [[ $code == 0 ]] || fail "the silent uninstall exited with '$code'"
 "$wineserver" -w
 [[ ! -e $app ]] || fail "left after uninstalling the upgrade: $(cd "$app" && find . | tr '\n' ' ')"
-left=$(shortcuts; find "$programs" -iname '*Quillora*')
+left=$(shortcuts; find "$programs" -iname "*$QUILLORA_PRODUCT_NAME*")
 [[ -z $left ]] || fail "Start-menu entries left: $left"
-[[ $(entries) -eq 0 ]] || fail "$(entries) \"My Website\" entries left"
+[[ $(entries) -eq 0 ]] || fail "$(entries) \"$QUILLORA_DISPLAY_NAME\" entries left"
 reg_query "$uninstall_key" >/dev/null && fail "$uninstall_key is left"
 echo "$test_name: PASS: $older_version to $newer_version in place; a running launcher is never overwritten; nothing left"

@@ -13,22 +13,27 @@ Run with Debian's Python (/usr/bin/python3): pefile is Debian's python3-pefile.
 """
 
 import argparse
+import os
 import sys
 import xml.etree.ElementTree as ElementTree
 
 import pefile
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
+from identity import identity  # noqa: E402
+
 RT_MANIFEST = 24
 
-# What the published programs say about themselves, written out here as the packages promise it.
+# What the published programs say about themselves, as the build's identity names it.
+IDENTITY = identity()
 PUBLISHER = {
-    "CompanyName": "Quillora",
-    "LegalCopyright": "Copyright (C) 2026 Quillora",
-    "ProductName": "Quillora",
+    "CompanyName": IDENTITY["QUILLORA_PUBLISHER"],
+    "LegalCopyright": IDENTITY["QUILLORA_COPYRIGHT"],
+    "ProductName": IDENTITY["QUILLORA_PRODUCT_NAME"],
 }
 DESCRIPTIONS = {
-    "launcher": "My Website",
-    "setup": "My Website setup",
+    "launcher": IDENTITY["QUILLORA_DISPLAY_NAME"],
+    "setup": IDENTITY["QUILLORA_DISPLAY_NAME"] + " setup",
 }
 WINDOWS_10_AND_11 = "{8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a}"
 

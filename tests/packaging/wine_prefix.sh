@@ -1,10 +1,15 @@
-# Sourced by the setup program's tests: a fresh 64-bit Wine prefix of their own in $work/prefix, on
-# a virtual X server, and the helpers they share. The caller sets `work` (a scratch folder) and
-# `test_name`, and calls start_wine_prefix; wine_prefix_cleanup ends what it started.
+# Sourced by the setup program's tests: a scratch folder (work), a fresh 64-bit Wine prefix, HOME
+# and XDG folders of the run's own in it (isolate_run), on a virtual X server, and the helpers they
+# share; the end-to-end helpers (window.sh) come with it. The caller sets `test_name` and calls
+# start_wine_prefix, which also sets the clean-up at exit; a script with more to end defines
+# wine_prefix_extra_cleanup. The names looked for are the build's identity (identity.sh).
 
 source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/lib/xvfb.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/../e2e/window.sh"
 
-export WINEPREFIX=$work/prefix WINEARCH=win64 WINEDEBUG=-all
+work=$(mktemp -d)
+isolate_run "$work/run" --wine
+export WINEARCH=win64 WINEDEBUG=-all
 # No Mono or Gecko (their installers would ask for a download), and no menu entries or file
 # associations written into this machine's own desktop for the shortcut the installer makes.
 export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
@@ -25,16 +30,16 @@ use_scope() {
     user)
         setup_args=()
         scope_switch=/CurrentUser
-        app_win="C:\\users\\$user_name\\AppData\\Local\\Programs\\Quillora"
+        app_win="C:\\users\\$user_name\\AppData\\Local\\Programs\\$QUILLORA_PRODUCT_NAME"
         programs_win="C:\\users\\$user_name\\AppData\\Roaming\\Microsoft\\Windows\\Start Menu\\Programs"
-        uninstall_key='HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\Quillora'
+        uninstall_key="HKCU\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\$QUILLORA_PRODUCT_NAME"
         ;;
     machine)
         setup_args=(/AllUsers)
         scope_switch=/AllUsers
-        app_win='C:\Program Files\Quillora'
+        app_win="C:\\Program Files\\$QUILLORA_PRODUCT_NAME"
         programs_win='C:\ProgramData\Microsoft\Windows\Start Menu\Programs'
-        uninstall_key='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Quillora'
+        uninstall_key="HKLM\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\$QUILLORA_PRODUCT_NAME"
         ;;
     *) fail "no scope $1" ;;
     esac
@@ -51,7 +56,21 @@ fail() {
     exit 1
 }
 
+# Ends what the run started and removes its folder.
+wine_prefix_cleanup() {
+    if declare -F wine_prefix_extra_cleanup >/dev/null; then
+        wine_prefix_extra_cleanup
+    fi
+    [[ -n "${app_pid:-}" ]] && kill "$app_pid" 2>/dev/null || true
+    "$wineserver" -k 2>/dev/null || true
+    stop_xvfb
+    rm -rf "$work"
+}
+
+# Makes the prefix on its X server, sets the clean-up at exit, and keeps what C: holds before
+# anything is installed in $work/before (snapshot).
 start_wine_prefix() {
+    trap wine_prefix_cleanup EXIT
     start_xvfb 1280x800x24
     "$wine" wineboot --init >/dev/null 2>&1
     "$wineserver" -w
@@ -59,20 +78,40 @@ start_wine_prefix() {
     user_name=$(cd "$drive_c/users" && find . -mindepth 1 -maxdepth 1 -type d ! -name Public -printf '%f\n' | head -n1)
     [[ -n $user_name ]] || fail "the fresh prefix has no user's folder in $drive_c/users"
     use_scope machine
+    snapshot >"$work/before"
 }
 
-# Every "My Website" entry in "Apps & features", in either hive.
+# Every entry in "Apps & features" with the product's display name, in either hive.
 entries() {
     local hive
     for hive in HKCU HKLM; do
         reg_query "$hive\Software\Microsoft\Windows\CurrentVersion\Uninstall" /s
-    done | grep -c '^ *DisplayName *REG_SZ *My Website$' || true
+    done | sed -n 's/^ *DisplayName *REG_SZ *//p' | grep -cxF "$QUILLORA_DISPLAY_NAME" || true
 }
 
-# Every "My Website" shortcut in either Start menu.
+# Every shortcut with the product's display name in either Start menu.
 shortcuts() {
     find "$all_users_programs" "$drive_c"/users/"$user_name"/AppData/Roaming/Microsoft/Windows/"Start Menu"/Programs \
-        -name 'My Website.lnk' 2>/dev/null || true
+        -name "$QUILLORA_DISPLAY_NAME.lnk" 2>/dev/null || true
+}
+
+# The installed launcher's Windows path in the scope that use_scope chose.
+installed_launcher() { printf '%s\\bin\\%s.exe' "$app_win" "$QUILLORA_EXECUTABLE_NAME"; }
+
+# start_launcher COMMAND...: starts a Windows command line (the installed launcher, or `start /wait`
+# of its shortcut) through run_launcher, waits for the launcher's window and sets app_pid and
+# window. What Wine printed goes to $work/app.log.
+start_launcher() {
+    "$run_launcher" --wine "$@" >"$work/app.log" 2>&1 &
+    app_pid=$!
+    window=$(find_window)
+    [[ -n $window ]] || fail "no window named \"$QUILLORA_DISPLAY_NAME\" from $*: $(cat "$work/app.log")"
+}
+
+# Closes the launcher's window; it must exit 0.
+close_app() {
+    close_launcher "$window" "$app_pid" || fail "the launcher $closed_how: $(cat "$work/app.log")"
+    "$wineserver" -w
 }
 
 # Every path on C: but Windows' own folder, one a line, to tell what an installation leaves.
@@ -89,23 +128,19 @@ fingerprint() { (cd "$app" && find . -type f -print0 | sort -z | xargs -0 sha256
 # programs folder (%LOCALAPPDATA%\Programs), a folder of Windows' own that a per-user install
 # creates when it is not there yet. Another file in them still counts.
 expect_setup_gone() {
-    left=$(shortcuts; find "$all_users_programs" "$programs" \( -iname '*Quillora*' -o -iname 'Uninstall.lnk' \))
+    left=$(shortcuts; find "$all_users_programs" "$programs" \( -iname "*$QUILLORA_PRODUCT_NAME*" -o -iname 'Uninstall.lnk' \))
     [[ -z $left ]] || fail "Start-menu entries left after $1: $left"
-    [[ $(entries) -eq 0 ]] || fail "$(entries) \"My Website\" entries left after $1"
-    for key in 'HKLM\Software\Quillora' 'HKCU\Software\Quillora'; do
+    [[ $(entries) -eq 0 ]] || fail "$(entries) \"$QUILLORA_DISPLAY_NAME\" entries left after $1"
+    for key in "HKLM\\Software\\$QUILLORA_PRODUCT_NAME" "HKCU\\Software\\$QUILLORA_PRODUCT_NAME"; do
         reg_query "$key" >/dev/null && fail "$key is left after $1"
     done
     added=$(comm -13 "$work/before" <(snapshot) |
         grep -Ev -e '^\./users/[^/]+/Temp/quillora-[^/]*-corporate\.mp3$' -e '^\./users/[^/]+/Temp/~nsu[^/]*\.tmp$' \
             -e '^\./users/[^/]+/Temp/ns[^/]*\.tmp(/Uninstall\.exe)?$' -e '^\./users/[^/]+/AppData/Local/Programs$' || true)
     [[ -z $added ]] || fail "paths left on C: after $1 that were not there before the installation: $added"
-    grep -il quillora "$WINEPREFIX"/system.reg "$WINEPREFIX"/user.reg && fail "the registry still names Quillora after $1"
+    grep -ilF "$QUILLORA_PRODUCT_NAME" "$WINEPREFIX"/system.reg "$WINEPREFIX"/user.reg &&
+        fail "the registry still names $QUILLORA_PRODUCT_NAME after $1"
     return 0
-}
-
-wine_prefix_cleanup() {
-    "$wineserver" -k 2>/dev/null || true
-    stop_xvfb
 }
 
 # `wine reg` prints CRLF lines.
@@ -115,7 +150,7 @@ reg_query() { "$wine" reg query "$@" 2>/dev/null | tr -d '\r'; }
 reg_value() { reg_query "$2" | sed -n "s/^ *$1 *REG_SZ *//p"; }
 
 # The version a setup program's file name carries.
-setup_version() { basename "$1" | sed -n 's/^quillora-\(.*\)-win64-setup\.exe$/\1/p'; }
+setup_version() { basename "$1" | sed -n "s/^$QUILLORA_EXECUTABLE_NAME-\\(.*\\)-win64-setup\\.exe\$/\\1/p"; }
 
 # The Windows path of a file on this machine (Wine's drive Z: is /).
 windows_path() { printf 'Z:%s' "${1//\//\\}"; }
@@ -145,7 +180,7 @@ expect_in_place_uninstall_done() {
         left=$(cd "$app" && find . -mindepth 1)
         [[ $left == ./Uninstall.exe ]] || fail "left when the uninstaller returned: $left"
         "$wineserver" -w
-        grep -A2 PendingFileRenameOperations "$WINEPREFIX/system.reg" | grep -F 'Quillora\\Uninstall.exe' >/dev/null ||
+        grep -A2 PendingFileRenameOperations "$WINEPREFIX/system.reg" | grep -F "$QUILLORA_PRODUCT_NAME\\\\Uninstall.exe" >/dev/null ||
             fail "the uninstaller is left in $app and is not to be deleted at the next restart"
         "$wine" wineboot -r >/dev/null 2>&1
         "$wineserver" -w

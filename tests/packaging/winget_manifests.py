@@ -23,7 +23,11 @@ import sys
 
 import yaml
 
-IDENTIFIER = "Quillora.MyWebsite"
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
+from identity import identity  # noqa: E402
+
+IDENTITY = identity()
+IDENTIFIER = IDENTITY["QUILLORA_WINGET_ID"]
 # From the installer schema 1.6.0.
 INSTALLER_TYPES = {"msix", "msi", "appx", "exe", "zip", "inno", "nullsoft", "wix", "burn", "pwa", "portable"}
 SCOPES = {"user", "machine"}
@@ -121,7 +125,8 @@ def main():
         if len(arp) != 1:
             fail(f"installer {key}: not one AppsAndFeaturesEntries entry")
         for field, value in (("ProductCode", want["product"]), ("UpgradeCode", want["upgrade"]),
-                             ("DisplayVersion", version), ("DisplayName", "My Website"), ("Publisher", "Quillora"),
+                             ("DisplayVersion", version), ("DisplayName", IDENTITY["QUILLORA_DISPLAY_NAME"]),
+                             ("Publisher", IDENTITY["QUILLORA_PUBLISHER"]),
                              ("InstallerType", key[0])):
             if arp[0].get(field) != value:
                 fail(f"installer {key}: AppsAndFeaturesEntries {field} is {arp[0].get(field)!r}, not {value!r}")

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # The installed Windows launcher under Wine, end to end, on a virtual X server of its own:
-#  1. `cmake --install` of the cross build gives a folder whose bin/quillora.exe runs as it is;
-#  2. the window "My Website" shows its bar's gradient and, once the splash is over, the button;
+#  1. `cmake --install` of the cross build gives a folder whose program (bin/, named as the
+#     identity's QUILLORA_EXECUTABLE_NAME) runs as it is;
+#  2. the window, titled with the display name, shows its bar's gradient and, once the splash is
+#     over, the button;
 #  3. a press goes through ShellExecuteExW: Wine hands https addresses to winebrowser, which
 #     calls xdg-open, here a stand-in that records the address;
 #  4. with the https association removed from the prefix's registry, a press shows the message
@@ -28,35 +30,18 @@
 # BUILD_DIR/wine-screenshots/.
 set -euo pipefail
 
-build=$(realpath "$1")
 here=$(cd "$(dirname "$0")" && pwd)
-work=$(mktemp -d)
-export WINEPREFIX=$work/wine
-source "$here/wine_env.sh"
-source "$here/../../scripts/lib/xvfb.sh"
+# ------------------------------------------------------------------ 1 ----
+source "$here/installed_launcher.sh" "$1"
+echo "installed: $(cd "$work/dist" && find . -type f | LC_ALL=C sort | tr '\n' ' ')"
 shots=$build/wine-screenshots
 mkdir -p "$shots"
 
-cleanup() {
-    [[ -n ${app_pid:-} ]] && kill "$app_pid" 2>/dev/null || true
-    "$quillora_wineserver" -k 2>/dev/null || true
-    stop_xvfb
-    rm -rf "$work"
-}
-trap cleanup EXIT
 fail() {
     echo "FAIL: $*"
     [[ -f $work/console ]] && { echo "--- console"; cat "$work/console"; }
     exit 1
 }
-
-# ------------------------------------------------------------------ 1 ----
-cmake --install "$build" --prefix "$work/dist" >/dev/null
-launcher=$work/dist/bin/quillora.exe
-echo "installed: $(cd "$work/dist" && find . -type f | LC_ALL=C sort | tr '\n' ' ')"
-
-start_xvfb
-quillora_wine_prefix
 
 mkdir "$work/bin"
 cat >"$work/bin/xdg-open" <<LAUNCHER
@@ -99,18 +84,18 @@ start_launcher() {
     : >"$work/console"
     rm -f "$work/sound-open"
     now >"$work/unopened"
-    (cd "$work" && exec "$quillora_wine" "$launcher") >"$work/console" 2>&1 &
+    "$run_launcher" --wine "$launcher" >"$work/console" 2>&1 &
     app_pid=$!
     watch_sound_copy "$app_pid" &
     local watcher=$!
     window=""
     for _ in $(seq 300); do
-        window=$(xdotool search --onlyvisible --name '^My Website$' 2>/dev/null | head -n1 || true)
+        window=$(xdotool search --onlyvisible --name "$window_title_pattern" 2>/dev/null | head -n1 || true)
         [[ -n $window ]] && break
         kill -0 "$app_pid" 2>/dev/null || fail "the launcher ended before it showed its window"
         sleep 0.1
     done
-    [[ -n $window ]] || fail "no window named \"My Website\""
+    [[ -n $window ]] || fail "no window named \"$QUILLORA_DISPLAY_NAME\""
     eval "$(xdotool getwindowgeometry --shell "$window")"
     BUTTON_X=""
     for _ in $(seq 100); do
@@ -137,14 +122,7 @@ ended_by_the_chime() {
         fail "$1: the ready face came ${SPLASH_SECONDS} s after the sound was opened: the fallback, not the chime, may have ended the splash"
 }
 
-source "$here/../e2e/window.sh"
-close_launcher() {
-    local code=0
-    close_and_wait "$window" "$app_pid" || code=$?
-    [[ $code -ne 124 ]] || fail "the launcher did not exit after its window was closed"
-    app_pid=""
-    [[ $code -eq 0 ]] || fail "exit code $code"
-}
+close_app() { close_launcher "$window" "$app_pid" || fail "the launcher $closed_how"; }
 
 press() {
     xdotool mousemove "$((X + BUTTON_X))" "$((Y + BUTTON_Y))" click 1
@@ -169,7 +147,7 @@ press
 for _ in $(seq 100); do [[ -s $work/opened ]] && break; sleep 0.1; done
 [[ -s $work/opened ]] || fail "the press never reached xdg-open"
 opened=$(cat "$work/opened")
-[[ $opened == "https://www.quillora.com" || $opened == "https://www.quillora.com/" ]] ||
+[[ $opened == "$QUILLORA_WEBSITE_URL" || $opened == "$QUILLORA_WEBSITE_URL/" ]] ||
     fail "xdg-open was asked for: $opened"
 echo "press: winebrowser handed xdg-open $opened"
 
@@ -192,11 +170,12 @@ cp "$work/shot.png" "$shots/message.png"
 echo "press without association: the message shows"
 
 # ------------------------------------------------------------------ 5 ----
-close_launcher
+close_app
 mapfile -t lines < <(console_lines)
 # The chime played: the shell's failure is the only line.
 [[ ${#lines[@]} -eq 1 ]] || fail "expected 1 console line, got ${#lines[@]}: ${lines[*]}"
-[[ ${lines[0]} =~ ^Could\ not\ open\ https://www\.quillora\.com:\ the\ shell\'s\ open\ failed\ with\ error\ [0-9]+$ ]] ||
+[[ ${lines[0]} =~ ^Could\ not\ open\ ([^ ]+):\ the\ shell\'s\ open\ failed\ with\ error\ [0-9]+$ &&
+    ${BASH_REMATCH[1]} == "$QUILLORA_WEBSITE_URL" ]] ||
     fail "console line: ${lines[0]}"
 printf 'console: %s\n' "${lines[@]}"
 echo "closed: exit code 0"
@@ -206,7 +185,7 @@ runs=${QUILLORA_SPLASH_RUNS:-20}
 for run in $(seq "$runs"); do
     start_launcher
     ended_by_the_chime "run $run"
-    close_launcher
+    close_app
     mapfile -t lines < <(console_lines)
     [[ ${#lines[@]} -eq 0 ]] || fail "run $run: the console held: ${lines[*]}"
     echo "run $run: the chime ended the splash; ready ${SPLASH_SECONDS} s after the sound was opened"
@@ -219,7 +198,7 @@ echo "splash ended by the chime: $runs runs in a row, each with a silent console
 # backend's own reason (Qt 6.4 sends it just after it calls the media invalid).
 quillora_wine_null_audio delete
 start_launcher
-close_launcher
+close_app
 mapfile -t lines < <(console_lines)
 expected_sound='Uncaught error: the sound "corporate.mp3" cannot be decoded: '
 [[ ${#lines[@]} -eq 1 && ${lines[0]} == "$expected_sound"?* ]] ||
@@ -235,7 +214,7 @@ quillora_wine_null_audio add
 readme_line=$(grep -o '`Uncaught error: Media Foundation[^`]*`' "$here/../../docs/windows.md" | tr -d '`')
 [[ -n $readme_line ]] || fail "docs/windows.md quotes no Media Foundation line"
 WINEDLLOVERRIDES="$WINEDLLOVERRIDES;mfplat=" start_launcher
-close_launcher
+close_app
 mapfile -t lines < <(console_lines)
 matches=$(python3 -c 'import re, sys; print(int(re.fullmatch(re.escape(sys.argv[1]).replace("<reason>", ".+"), sys.argv[2]) is not None))' "$readme_line" "${lines[0]:-}")
 [[ ${#lines[@]} -eq 1 && $matches == 1 ]] ||

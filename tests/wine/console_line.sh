@@ -11,10 +11,8 @@
 #     given.
 # Usage: console_line.sh path/to/registration_probe.exe
 set -euo pipefail
-source "$(dirname "$0")/wine_env.sh"
-quillora_wine_prefix
-
-probe=$1
+# A prefix and folders of the run's own, as the probes that read settings have.
+source "$(dirname "$0")/probe_env.sh" "$1"
 expected="\`BrokenPathService\` threw an error: no folder today. The application may not function as expected until this plug-in is removed from the project's package manifest."
 failed=0
 

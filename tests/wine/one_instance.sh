@@ -19,28 +19,22 @@
 # Usage: one_instance.sh BUILD_DIR (the windows-mingw build).
 set -euo pipefail
 
-build=$(realpath "$1")
 here=$(cd "$(dirname "$0")" && pwd)
-work=$(mktemp -d)
+source "$here/installed_launcher.sh" "$1"
+# The other user reaches the installed launcher too.
 chmod 755 "$work"
-export WINEPREFIX=$work/wine
-source "$here/wine_env.sh"
-source "$here/../../scripts/lib/xvfb.sh"
+chmod -R a+rX "$work/dist"
 
 pids=()
-cleanup() {
+# Ending each user's wineserver ends that user's launchers (Wine's loader may report a
+# segmentation fault as its server goes); a process left after that is ended.
+wine_run_extra_cleanup() {
     local pid
-    # Ending each user's wineserver ends that user's launchers (Wine's loader may report a
-    # segmentation fault as its server goes); a process left after that is ended.
-    "$quillora_wineserver" -k 2>/dev/null || true
     if [[ -n ${other_prefix:-} ]]; then
         runuser -u "$other_user" -- env WINEPREFIX="$other_prefix" "$quillora_wineserver" -k 2>/dev/null || true
     fi
     for pid in "${pids[@]}"; do kill -KILL "$pid" 2>/dev/null || true; done
-    stop_xvfb
-    rm -rf "$work"
 }
-trap cleanup EXIT
 fail() {
     echo "FAIL: $*"
     local file
@@ -50,13 +44,7 @@ fail() {
     exit 1
 }
 
-cmake --install "$build" --prefix "$work/dist" >/dev/null
-chmod -R a+rX "$work/dist"
-launcher=$work/dist/bin/quillora.exe
-start_xvfb
-quillora_wine_prefix
-
-windows() { xdotool search --onlyvisible --name '^My Website$' 2>/dev/null || true; }
+windows() { xdotool search --onlyvisible --name "$window_title_pattern" 2>/dev/null || true; }
 window_count() { windows | grep -c . || true; }
 wait_windows() {
     local count=$1 what=$2 deadline=$((SECONDS + 120))
@@ -84,7 +72,7 @@ wait_sound() {
 }
 
 start_first() {
-    (cd "$work" && exec "$quillora_wine" "$launcher") >"$work/console-$1" 2>&1 &
+    "$run_launcher" --wine "$launcher" >"$work/console-$1" 2>&1 &
     started=$!
     pids+=("$started")
 }
@@ -96,7 +84,7 @@ later_start() {
     local name=$1 begin code=0 elapsed copy
     copy=$(sound_copy)
     begin=$(date +%s%N)
-    (cd "$work" && timeout 120 "$quillora_wine" "$launcher") >"$work/console-$name" 2>&1 || code=$?
+    timeout 120 "$run_launcher" --wine "$launcher" >"$work/console-$name" 2>&1 || code=$?
     elapsed=$((($(date +%s%N) - begin) / 1000000))
     echo "$name: exit code $code after $elapsed ms"
     [[ $code -eq 0 ]] || fail "$name: exit code $code"
@@ -136,19 +124,14 @@ if [[ $(id -u) -ne 0 ]]; then
     echo "SKIP: another user at the same time needs root"
 else
     other_user=nobody
-    other_prefix=$work/home-$other_user/wine
-    mkdir "$work/home-$other_user"
-    chown "$other_user:$(id -gn "$other_user")" "$work/home-$other_user"
-    touch "$work/console-$other_user"
-    chown "$other_user" "$work/console-$other_user"
-    # The other user's prefix is made as them (Wine takes only a prefix of the user's own).
-    as_other() {
-        runuser -u "$other_user" -- env HOME="$work/home-$other_user" WINEPREFIX="$other_prefix" "$@"
-    }
-    as_other bash -c 'source "$0"; quillora_wine_prefix' "$here/wine_env.sh" ||
-        fail "$other_user: could not make a Wine prefix"
-    as_other sh -c 'cd "$0" && exec "$1" "$2" >"$3" 2>&1' "$work" "$quillora_wine" "$launcher" \
-        "$work/console-$other_user" &
+    # The other user's folders and prefix, where run_launcher --as starts their launcher. The prefix
+    # is made as them (Wine takes only a prefix of the user's own).
+    other_folder=$(run_user_folder "$other_user")
+    other_prefix=$other_folder/wine
+    mapfile -t other_environment < <(run_folders "$other_folder")
+    runuser -u "$other_user" -- env "${other_environment[@]}" WINEPREFIX="$other_prefix" \
+        bash -c 'source "$0"; quillora_wine_prefix' "$here/wine_env.sh" || fail "$other_user: could not make a Wine prefix"
+    "$run_launcher" --as "$other_user" --wine "$launcher" >"$work/console-$other_user" 2>&1 &
     pids+=("$!")
     wait_windows 2 "$other_user beside root's launcher"
     echo "another user at the same time got a launcher of their own"

@@ -1,11 +1,13 @@
-# Sourced by the scripts that ask a small probe program how the Windows build reads a desktop
-# setting: a Wine prefix of the run's own (removed at exit), `expect CASE TEXT`, which runs the
+# Sourced by the scripts that ask a small probe program (not the launcher) how the Windows build
+# reads a desktop setting: a Wine prefix, HOME and XDG folders of the run's own (isolate_run;
+# removed at exit), `expect CASE TEXT`, which runs the
 # probe and compares the one line it prints, and `failed`, set when a case did not hold.
 # Usage in the script: source probe_env.sh path/to/probe.exe
 
 probe=$(realpath "$1")
 work=$(mktemp -d)
-export WINEPREFIX=$work/wine
+source "$(dirname "${BASH_SOURCE[0]}")/../support/run_launcher.sh"
+isolate_run "$work/run" --wine
 source "$(dirname "${BASH_SOURCE[0]}")/wine_env.sh"
 trap '"$quillora_wineserver" -k >/dev/null 2>&1 || true; rm -rf "$work"' EXIT
 quillora_wine_prefix

@@ -1,8 +1,9 @@
 // Reads the launcher's window as a Windows screen reader does, through UI Automation, from a
 // process of its own: starts the launcher, waits for its window and its ready face, and checks
-// the window "My Website", the heading "Quillora", the image "Quillora logo", the button "Click to
-// Enter" with its description and its Invoke pattern; invokes it with the https association made
-// to fail, and listens for the notification "Could not open the website".
+// the window (titled with the display name it is given), the heading "Quillora", the image
+// "Quillora logo", the button "Click to Enter" with its description and its Invoke pattern;
+// invokes it with the https association made to fail, and listens for the notification "Could not
+// open the website".
 //
 // Where Wine is not Windows (Wine 8): its UiaNodeFromHandle and UiaGetPropertyValue give the
 // window element, which is checked; walking below the window deadlocks the launcher's GUI thread
@@ -10,8 +11,9 @@
 // implements neither patterns nor events. So under Wine nothing below the window is asked for, and
 // each of those checks is reported as SKIPPED with that reason, never as passed.
 //
-// Usage: uia_client QUILLORA_EXE. One line per check (PASS, FAIL or SKIPPED); the exit code is 1
-// when a check failed, else 0.
+// Usage: uia_client LAUNCHER_EXE DISPLAY_NAME WEBSITE_HOST, the last two as the build's identity
+// names them (the window's title, and the host that the button's description names). One line per
+// check (PASS, FAIL or SKIPPED); the exit code is 1 when a check failed, else 0.
 
 #include "uia_flat_api.h"
 
@@ -33,6 +35,9 @@ constexpr DWORD notificationTimeoutMs = 30000;
 constexpr DWORD exitTimeoutMs = 30000;
 
 int failures = 0;
+// The window's title and the website's host, from the command line.
+std::wstring displayName;
+std::wstring websiteHost;
 
 void report(const char *verdict, const std::wstring &what) {
     std::printf("uia_client: %s: %ls\n", verdict, what.c_str());
@@ -58,7 +63,7 @@ struct WindowSearch {
     HWND found;
 };
 
-// The launcher's top-level window "My Website", once it is there.
+// The launcher's top-level window with the display name as its title, once it is there.
 HWND waitForWindow(DWORD processId, DWORD timeoutMs) {
     const ULONGLONG deadline = GetTickCount64() + timeoutMs;
     WindowSearch search{processId, nullptr};
@@ -68,9 +73,9 @@ HWND waitForWindow(DWORD processId, DWORD timeoutMs) {
                 auto *search = reinterpret_cast<WindowSearch *>(data);
                 DWORD owner = 0;
                 GetWindowThreadProcessId(window, &owner);
-                wchar_t title[64] = {};
-                GetWindowTextW(window, title, 64);
-                if (owner == search->processId && IsWindowVisible(window) && std::wstring(title) == L"My Website") {
+                wchar_t title[256] = {};
+                GetWindowTextW(window, title, 256);
+                if (owner == search->processId && IsWindowVisible(window) && std::wstring(title) == displayName) {
                     search->found = window;
                     return FALSE;
                 }
@@ -206,7 +211,7 @@ void checkBelowWindow(const uia::Api &api, HUIANODE window) {
     std::wstring description = stringProperty(api, button, UIA_FullDescriptionPropertyId);
     if (description.empty())
         description = stringProperty(api, button, UIA_HelpTextPropertyId);
-    if (buttonType == buttonControlType && description == L"Opens www.quillora.com in your web browser")
+    if (buttonType == buttonControlType && description == L"Opens " + websiteHost + L" in your web browser")
         pass(L"the button \"Click to Enter\", control type " + std::to_wstring(buttonType) + L", description \"" +
              description + L"\"");
     else
@@ -252,10 +257,12 @@ void checkBelowWindow(const uia::Api &api, HUIANODE window) {
 int main() {
     int argc = 0;
     wchar_t **argv = CommandLineToArgvW(GetCommandLineW(), &argc);
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: uia_client QUILLORA_EXE\n");
+    if (argc != 4) {
+        std::fprintf(stderr, "usage: uia_client LAUNCHER_EXE DISPLAY_NAME WEBSITE_HOST\n");
         return 2;
     }
+    displayName = argv[2];
+    websiteHost = argv[3];
     const char *wine = wineVersion();
     const std::wstring underWine = L"Wine 8: walking below the window deadlocks the launcher's GUI thread against "
                                    L"Wine's UI Automation thread, and patterns and events are not implemented";
@@ -280,7 +287,7 @@ int main() {
     const HWND window = waitForWindow(launcher.dwProcessId, windowTimeoutMs);
     HUIANODE windowNode = nullptr;
     if (!window) {
-        fail(L"the launcher showed no window \"My Website\"");
+        fail(L"the launcher showed no window \"" + displayName + L"\"");
     } else if (FAILED(api.nodeFromHandle(window, &windowNode)) || !windowNode) {
         fail(L"UiaNodeFromHandle gave no element for the window");
     } else {
@@ -289,10 +296,10 @@ int main() {
         const std::wstring framework = stringProperty(api, windowNode, UIA_FrameworkIdPropertyId);
         const std::wstring seen =
             L"name \"" + name + L"\", control type " + std::to_wstring(type) + L", framework \"" + framework + L"\"";
-        if (name == L"My Website" && type == windowControlType && framework == L"Qt")
+        if (name == displayName && type == windowControlType && framework == L"Qt")
             pass(L"the window element (UiaNodeFromHandle): " + seen);
         else
-            fail(L"the window element (UiaNodeFromHandle): " + seen + L", not \"My Website\", " +
+            fail(L"the window element (UiaNodeFromHandle): " + seen + L", not \"" + displayName + L"\", " +
                  std::to_wstring(windowControlType) + L", \"Qt\"");
 
         if (wine) {

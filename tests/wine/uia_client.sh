@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The installed Windows launcher read from outside through UI Automation (uia_client.exe), under
 # Wine on a virtual X server of its own. What Wine can show must pass: the window element that
-# UiaNodeFromHandle gives (name "My Website", control type Window, framework "Qt") and the
+# UiaNodeFromHandle gives (the display name, control type Window, framework "Qt") and the
 # launcher's clean exit. What it cannot show (below the window, the Invoke pattern, the
 # notification) must be reported as skipped, each with Wine's reason, and never as passed: the
 # test fails when one of those is missing from the skipped lines or shows as passed.
@@ -11,19 +11,7 @@
 set -euo pipefail
 
 client=$(realpath "$1")
-build=$(realpath "$2")
-here=$(cd "$(dirname "$0")" && pwd)
-work=$(mktemp -d)
-export WINEPREFIX=$work/wine
-source "$here/wine_env.sh"
-source "$here/../../scripts/lib/xvfb.sh"
-
-cleanup() {
-    "$quillora_wineserver" -k 2>/dev/null || true
-    stop_xvfb
-    rm -rf "$work"
-}
-trap cleanup EXIT
+source "$(dirname "$0")/installed_launcher.sh" "$2"
 fail() {
     echo "uia_client: FAIL: $*"
     echo "--- uia_client.exe"
@@ -31,18 +19,16 @@ fail() {
     exit 1
 }
 
-cmake --install "$build" --prefix "$work/dist" >/dev/null
-start_xvfb
-quillora_wine_prefix
-
-# The installed folder carries its own DLLs: no WINEPATH, as on a user's machine.
+# The installed folder carries its own DLLs: no WINEPATH, as on a user's machine. The client starts
+# the launcher itself, and is told the names it is to find.
 code=0
-env -u WINEPATH "$quillora_wine" "$client" "Z:${work//\//\\}\\dist\\bin\\quillora.exe" >"$work/output" 2>&1 || code=$?
+"$run_launcher" --wine -u WINEPATH "$client" "Z:${launcher//\//\\}" "$QUILLORA_DISPLAY_NAME" \
+    "${QUILLORA_WEBSITE_URL#https://}" >"$work/output" 2>&1 || code=$?
 tr -d '\r' <"$work/output" >"$work/lines"
 cat "$work/lines"
 [[ $code -eq 0 ]] || fail "uia_client.exe exited with $code"
 
-grep -qxF 'uia_client: PASS: the window element (UiaNodeFromHandle): name "My Website", control type 50032, framework "Qt"' \
+grep -qxF "uia_client: PASS: the window element (UiaNodeFromHandle): name \"$QUILLORA_DISPLAY_NAME\", control type 50032, framework \"Qt\"" \
     "$work/lines" || fail "the window element was not read as expected"
 grep -qxF 'uia_client: PASS: the launcher ended with exit code 0 when its window was closed' "$work/lines" ||
     fail "the launcher did not end cleanly"
