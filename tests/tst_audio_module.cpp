@@ -1,6 +1,7 @@
 // The audio module: only a module of this build is taken, every other file is refused with a line
 // that says why, and a launcher whose module is missing still ends its splash, with one line.
 
+#include "identity.h"
 #include "platform/audio_module.h"
 #include "platform/path_service.h"
 #include "platform/qt_audio_player.h"
@@ -26,12 +27,15 @@ namespace {
 // Set in the copy of this program that runs without a module beside it.
 const char *const childVariable = "QUILLORA_AUDIO_MODULE_CHILD";
 
+// The module is named after the program.
 QString modulePathBesideTests() {
 #ifdef Q_OS_WIN
-    return QCoreApplication::applicationDirPath() + QStringLiteral("/quillora-audio.dll");
+    const auto suffix = QStringLiteral("-audio.dll");
 #else
-    return QCoreApplication::applicationDirPath() + QStringLiteral("/quillora-audio.so");
+    const auto suffix = QStringLiteral("-audio.so");
 #endif
+    return QCoreApplication::applicationDirPath() + QLatin1Char('/') + QString::fromLatin1(identity::executableName) +
+           suffix;
 }
 
 // A library that is not ours: one of Qt's platform plug-ins.

@@ -21,7 +21,7 @@ e2e_begin "$1"
 
 chmod 755 "$work"
 # The launcher and, beside it, its audio module, as in the build folder.
-install -m 755 "$app" "$(dirname "$app")/quillora-audio.so" "$work/"
+install -m 755 "$app" "$(dirname "$app")/$QUILLORA_EXECUTABLE_NAME-audio.so" "$work/"
 app=$work/quillora
 # The user's private runtime folder (the run's own, from e2e_begin), where the launcher keeps its
 # copy of the sound, its lock and its socket; every start below but the other user's shares it.
@@ -51,7 +51,7 @@ start_first() {
 }
 
 # The copy of the sound: its inode changes with every play request, which writes it anew.
-sound_copy() { stat -c %i "$folder"/quillora-*-corporate.mp3 2>/dev/null || echo none; }
+sound_copy() { stat -c %i "$folder"/"$QUILLORA_EXECUTABLE_NAME"-*-corporate.mp3 2>/dev/null || echo none; }
 
 # later_start NAME [WINDOWS]: a start that must hand over: exits 0 at once with nothing on its
 # console, and leaves WINDOWS (default 1) windows on the display.

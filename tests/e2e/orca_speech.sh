@@ -25,7 +25,8 @@ if [[ ${2:-} != --session ]]; then
     chmod 755 "$work"
     # An X server that the second user may use too (no authorisation file to share).
     start_xvfb 1280x800x24
-    install -m 755 "$app" "$(dirname "$app")/quillora-audio.so" "$work/"
+    source "$here/../support/identity.sh"
+    install -m 755 "$app" "$(dirname "$app")/$QUILLORA_EXECUTABLE_NAME-audio.so" "$work/"
     mkdir -m 777 "$work/out"
     runner=()
     # The folder in which the session makes its own HOME and XDG folders (isolate_run).

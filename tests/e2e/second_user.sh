@@ -36,7 +36,7 @@ isolate_run "$work/run"
 # a launcher that records the address and fails.
 shared="$work/tmp"
 mkdir -m 1777 "$shared"
-install -m 755 "$1" "$(dirname "$1")/quillora-audio.so" "$work/"
+install -m 755 "$1" "$(dirname "$1")/$QUILLORA_EXECUTABLE_NAME-audio.so" "$work/"
 mkdir -m 777 "$work/out"
 mkdir "$work/bin"
 cat >"$work/bin/xdg-open" <<LAUNCHER

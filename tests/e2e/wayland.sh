@@ -36,7 +36,7 @@ if [[ $(id -u) -eq 0 && -z ${QUILLORA_WAYLAND_AS_USER:-} ]]; then
     outer=$(mktemp -d)
     trap 'rm -rf "$outer"' EXIT
     chmod 755 "$outer"
-    install -m 755 "$1" "$(dirname "$1")/quillora-audio.so" "$2" "$outer/"
+    install -m 755 "$1" "$(dirname "$1")/$QUILLORA_EXECUTABLE_NAME-audio.so" "$2" "$outer/"
     # The scripts too: the clone may lie where that user cannot enter (root's home).
     mkdir -m 755 "$outer/e2e" "$outer/support"
     install -m 755 "$0" "$here/window.sh" "$here/sway_view.py" "$outer/e2e/"

@@ -56,11 +56,11 @@ done)
     fail "the installation folder is not Program Files\\$QUILLORA_PRODUCT_NAME"
 
 # --- the codes ---
-upgrade_code=$("$codes" upgrade)
+upgrade_code=$("$codes" "$QUILLORA_IDENTITY" upgrade)
 for package in "$msi" "$older"; do
     [[ $(property "$package" UpgradeCode) == "$upgrade_code" ]] || fail "$(basename "$package")'s UpgradeCode is not $upgrade_code"
     v=$(msi_version "$package")
-    [[ $(property "$package" ProductCode) == $("$codes" product "$v") ]] ||
+    [[ $(property "$package" ProductCode) == $("$codes" "$QUILLORA_IDENTITY" product "$v") ]] ||
         fail "$(basename "$package")'s ProductCode is not the one derived from $v"
     [[ $(property "$package" ProductVersion) == "$v" ]] || fail "$(basename "$package")'s ProductVersion is not $v"
 done
@@ -97,8 +97,9 @@ echo "msi_tables: major upgrade: older versions removed, newer ones detected and
 
 # --- Apps & features, the shortcut ---
 [[ $(property "$msi" ARPNOMODIFY) == 1 ]] || fail "ARPNOMODIFY is not 1"
-[[ $(property "$msi" ARPPRODUCTICON) == quillora.ico ]] || fail "ARPPRODUCTICON is not quillora.ico"
-table "$msi" Icon | grep '^quillora.ico' >/dev/null || fail "no icon quillora.ico"
+icon=$QUILLORA_EXECUTABLE_NAME.ico
+[[ $(property "$msi" ARPPRODUCTICON) == "$icon" ]] || fail "ARPPRODUCTICON is not $icon"
+table "$msi" Icon | grep -F "$icon" >/dev/null || fail "no icon $icon"
 # The install location's custom action (type 51: sets a property) runs after CostFinalize, where
 # [INSTALLDIR] is resolved, and before the entry is written.
 location=$(rows "$msi" CustomAction | awk -F'\037' '$3 == "ARPINSTALLLOCATION"')

@@ -58,7 +58,7 @@ wait_windows() {
 # request, which writes it anew.
 sound_copy() {
     local copy
-    copy=$(find "$WINEPREFIX/drive_c/users" -name 'quillora-*-corporate.mp3' 2>/dev/null | head -n1)
+    copy=$(find "$WINEPREFIX/drive_c/users" -name "$QUILLORA_EXECUTABLE_NAME-*-corporate.mp3" 2>/dev/null | head -n1)
     [[ -n $copy ]] && stat -c %i "$copy" || echo none
 }
 
