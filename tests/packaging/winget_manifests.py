@@ -65,8 +65,10 @@ def main():
             if manifest.get(key) != expected:
                 fail(f"{name}: {key} is {manifest.get(key)!r}, not {expected!r}")
         manifests[kind] = manifest
-    if os.path.normpath(folder).split(os.sep)[-4:] != ["q", "Quillora", "MyWebsite", version]:
-        fail(f"{folder} is not manifests/q/Quillora/MyWebsite/{version}")
+    # winget's layout: the id's first letter in lower case, then each of its parts.
+    expected_folder = [IDENTIFIER[0].lower(), *IDENTIFIER.split("."), version]
+    if os.path.normpath(folder).split(os.sep)[-len(expected_folder):] != expected_folder:
+        fail(f"{folder} is not manifests/{'/'.join(expected_folder)}")
     if manifests["version"].get("DefaultLocale") != "en-US" or manifests["defaultLocale"].get("PackageLocale") != "en-US":
         fail("the default locale is not en-US in both manifests")
     locale = manifests["defaultLocale"]
