@@ -93,6 +93,12 @@ table "$msi" LaunchCondition | grep -F "Installed OR NOT QUILLORA_SETUP_EXE_INST
 table "$msi" LaunchCondition | grep -F "Installed OR NOT QUILLORA_SETUP_EXE_USER_INSTALLED"$'\t'"$QUILLORA_DISPLAY_NAME is already installed for your account by its setup program" >/dev/null ||
     fail "no launch condition refuses the setup program's per-user installation"
 table "$msi" InstallExecuteSequence | grep $'^RemoveExistingProducts\t' >/dev/null || fail "RemoveExistingProducts is not scheduled"
+# Every component has a GUID of its own: Windows Installer never removes one without (the install
+# folder stayed behind when a code came out empty), and two products must not share one.
+unmanaged=$(table "$msi" Component | cut -f1,2 | grep -Ev $'\t\\{[0-9A-F]{8}(-[0-9A-F]{4}){3}-[0-9A-F]{12}\\}$' | cut -f1 || true)
+[[ -z $unmanaged ]] || fail "components without a GUID: $unmanaged"
+duplicated=$(table "$msi" Component | cut -f2 | sort | uniq -d)
+[[ -z $duplicated ]] || fail "components sharing a GUID: $duplicated"
 echo "msi_tables: major upgrade: older versions removed, newer ones detected and refused by a launch condition"
 
 # --- Apps & features, the shortcut ---

@@ -16,7 +16,12 @@ source "$identity"
 program=$QUILLORA_EXECUTABLE_NAME.exe
 [[ -f $tree/bin/$program ]] || { echo "build.sh: no bin/$program in $tree" >&2; exit 1; }
 
+# Each on its own line, so that a failure stops the build (set -e) instead of leaving a code empty.
 product_code=$("$here/codes.py" "$identity" product "$version")
+upgrade_code=$("$here/codes.py" "$identity" upgrade)
+launcher_component=$("$here/codes.py" "$identity" component "bin/$program")
+# The install folder itself: "." from the folder's own view, as files.py names a file by its path.
+folder_component=$("$here/codes.py" "$identity" component .)
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 # wixl reads sources only by relative paths, from the folder of its input: the WiX source, the file
@@ -28,9 +33,8 @@ ln -s "$(realpath "$tree")" "$work/tree"
 rm -f "$output"
 output=$(realpath "$output")
 (cd "$work" && wixl --arch x64 -o "$output" \
-    -D Version="$version" -D ProductCode="$product_code" -D UpgradeCode="$("$here/codes.py" "$identity" upgrade)" \
-    -D LauncherComponent="$("$here/codes.py" "$identity" component "bin/$program")" \
-    -D FolderComponent="$("$here/codes.py" "$identity" component "")" \
+    -D Version="$version" -D ProductCode="$product_code" -D UpgradeCode="$upgrade_code" \
+    -D LauncherComponent="$launcher_component" -D FolderComponent="$folder_component" \
     -D DisplayName="$QUILLORA_DISPLAY_NAME" -D ProductName="$QUILLORA_PRODUCT_NAME" \
     -D ExecutableName="$QUILLORA_EXECUTABLE_NAME" \
     -D Company="$QUILLORA_PUBLISHER" -D HomepageUrl="$QUILLORA_WEBSITE_URL" -D Contact="$QUILLORA_MAINTAINER" \
