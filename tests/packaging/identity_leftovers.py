@@ -98,7 +98,10 @@ def pe_text(path: str) -> str:
 
 def msi_text(path: str) -> str:
     with tempfile.TemporaryDirectory() as folder:
-        subprocess.run(["msidump", "-t", "-d", folder, path], check=True, stdout=subprocess.DEVNULL)
+        # msidump writes the binary fields (the Icon table's icons) under the folder it runs in, not
+        # under -d: it runs in the scratch folder too, so the checkout is left as it was.
+        subprocess.run(["msidump", "-t", "-d", folder, os.path.abspath(path)], check=True, cwd=folder,
+                       stdout=subprocess.DEVNULL)
         text = [subprocess.run(["msiinfo", "suminfo", path], check=True, capture_output=True, text=True).stdout]
         for name in sorted(os.listdir(folder)):
             if name.endswith(".idt"):

@@ -36,7 +36,9 @@ fail() {
 }
 
 msi_version() { basename "$1" | sed -n "s/^$QUILLORA_EXECUTABLE_NAME-\\(.*\\)-x64\\.msi\$/\\1/p"; }
-table() { msiinfo export "$1" "$2" | tr -d '\r' | tail -n +4; }
+# msiinfo writes a table's binary fields (the Icon table's icons) as files in a folder named after
+# the table, under the folder it runs in: it runs in the scratch folder, not the checkout.
+table() { (cd "$work" && msiinfo export "$1" "$2") | tr -d '\r' | tail -n +4; }
 property() { table "$1" Property | sed -n "s/^$2\t//p"; }
 # The same with the unit separator between fields, for `IFS=$'\037' read`: with a tab, which is
 # white space to read, empty fields would vanish.
