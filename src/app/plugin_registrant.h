@@ -17,12 +17,12 @@ struct PluginRegistration {
 // and the next one is still installed. Never throws.
 void registerEach(const std::vector<PluginRegistration> &plugins);
 
-// The desktop plug-ins in their order: the path service, then the URL opener.
+// The desktop plug-ins in their order: the path service, the URL opener, then the single instance.
 std::vector<PluginRegistration> desktopPlugins();
 // The desktop's settings that the screens follow, registered after the plug-ins: the motion
-// setting. Its desktop implementation reads nothing as it is installed (that is before main):
-// it reads the setting the first time it is asked, which is on a worker thread that runApp starts
-// beside the first frame's other preloads (FirstFramePreloads).
+// setting, then the contrast and text-size settings. Their desktop implementations read nothing as
+// they are installed (that is before main): each reads the first time it is asked, which is on a
+// worker thread that runApp starts beside the first frame's other preloads (FirstFramePreloads).
 std::vector<PluginRegistration> desktopSettingPlugins();
 
 namespace PluginRegistrant {

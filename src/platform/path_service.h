@@ -6,7 +6,8 @@
 
 namespace quillora {
 
-// Finds the user's folders; only the audio player uses it, for its copy of the sound.
+// Finds the user's folders: the audio player's copy of the sound and the single instance's meeting
+// place are made there.
 class PathService {
 public:
     virtual ~PathService() = default;

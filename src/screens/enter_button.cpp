@@ -87,7 +87,7 @@ void EnterButton::prerender(qreal ratio) {
     const theme::Look &page = theme::look();
     const int elevations[LookCount] = {restElevation,    raisedElevation, raisedElevation,
                                        pressedElevation, raisedElevation, pressedElevation};
-    // White over the fill, at 8 % while hovered and 12 % while focused or pressed.
+    // The white highlight over the fill for each look: focus or a press takes the stronger one.
     const QRgb highlights[LookCount] = {
         0, hoverHighlight, focusHighlight, focusHighlight, hoverHighlight, focusHighlight};
     const bool rings[LookCount] = {false, false, true, false, true, true};

@@ -11,8 +11,8 @@
 namespace quillora {
 
 // The raised, pill-shaped "Click to Enter" button. The widget leaves room around its fill for the
-// shadow, which deepens with the elevation: 8 at rest, 10 while hovered or focused, 14 while
-// pressed. A white highlight lies over the fill while it is hovered, focused or pressed, and
+// shadow, which deepens with the elevation: raised while hovered or focused, more while pressed.
+// A white highlight lies over the fill while it is hovered, focused or pressed, and
 // keyboard focus draws a dark ring around the fill. It is reached with Tab and pressed with the
 // mouse, Enter or Space; the mouse does not focus it. With a contrast theme on it is drawn in the
 // system's button colours with a border and no shadow, in the highlight colours while hovered or
@@ -25,7 +25,7 @@ public:
     static constexpr QRgb fillColour = theme::primary;
     static constexpr QRgb labelColour = theme::white;
     static constexpr QRgb shadowColour = theme::withOpacity(theme::primary, 0.6);
-    static constexpr theme::TextStyle labelStyle{20, 700, 1.2}; // bold
+    static constexpr theme::TextStyle labelStyle{20, 700, 1.2};
     static constexpr qreal cornerRadius = 30;
     static constexpr int paddingX = 36;
     static constexpr int paddingY = 16;
@@ -53,8 +53,7 @@ public:
     QRect fillRect() const;
     QSize sizeHint() const override;
 
-    // The label's font: the theme's family at 20 pixels, bold, letter spacing 1.2, at the text size
-    // the desktop asks for.
+    // The label's font: the theme's family in labelStyle, at the text size the desktop asks for.
     static QFont labelFont();
 
 protected:
