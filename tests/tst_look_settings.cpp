@@ -5,7 +5,7 @@
 
 #include "app/plugin_registrant.h"
 #include "platform/linux/desktop_settings.h"
-#include "platform/look_settings.h"
+#include "platform/look_preload.h"
 #include "screens/enter_button.h"
 #include "screens/home_page.h"
 #include "support/design.h"

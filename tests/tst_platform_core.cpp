@@ -1,14 +1,19 @@
 // The pieces of our layer that everything else leans on: the animation controller, the handler
-// for uncaught errors and the one-shot awaitable.
+// for uncaught errors, the one-shot awaitable and the read-ahead of a desktop setting.
 
 #include "platform/deferred.h"
+#include "platform/platform_error.h"
+#include "platform/setting_preload.h"
 #include "platform/uncaught_errors.h"
 #include "support/console_capture.h"
 #include "support/fake_time.h"
 #include "toolkit/animation_controller.h"
 
+#include <QScopeGuard>
+#include <QSemaphore>
 #include <QSignalSpy>
 #include <QTest>
+#include <QThread>
 
 using namespace std::chrono_literals;
 using namespace quillora;
@@ -113,6 +118,46 @@ private slots:
         runDetached([](Deferred<int>::Future future) -> QCoro::Task<> { co_await future; }(answer->future()));
         answer.reset();
         QCOMPARE(console.debug, QStringList{"Uncaught error: the operation was abandoned"});
+    }
+
+    // A setting read ahead: whoever asks before the worker has the answer hears it later, on the
+    // UI thread, unless it went first; whoever asks after hears it at once.
+    void settingReadAheadAnswersOnTheUiThread() {
+        QSemaphore go;
+        SettingPreload<int> preload([&go] {
+            go.acquire();
+            return 7;
+        });
+        // A check that fails returns early: the worker is let go so that the preload can end.
+        const auto letGo = qScopeGuard([&go] { go.release(); });
+        QObject kept;
+        auto gone = std::make_unique<QObject>();
+        QList<int> heard;
+        QList<QThread *> threads;
+        bool goneHeard = false;
+        preload.whenKnown(&kept, [&](const int &value) {
+            heard << value;
+            threads << QThread::currentThread();
+        });
+        preload.whenKnown(gone.get(), [&](const int &) { goneHeard = true; });
+        QVERIFY(!preload.known().has_value());
+        gone.reset();
+        go.release();
+        QTRY_COMPARE(heard, QList<int>{7});
+        QCOMPARE(threads, QList<QThread *>{QThread::currentThread()});
+        QVERIFY(!goneHeard);
+
+        preload.whenKnown(&kept, [&](const int &value) { heard << value; });
+        QCOMPARE(heard, (QList<int>{7, 7}));
+        QCOMPARE(preload.answer(), 7);
+    }
+
+    // A reader that throws leaves the setting as if the desktop said nothing, and says why.
+    void settingReadAheadThatThrowsIsReported() {
+        ConsoleCapture console;
+        SettingPreload<int> preload([]() -> int { throw PlatformError("no desktop"); });
+        QCOMPARE(preload.answer(), 0);
+        QCOMPARE(console.debug, QStringList{"Uncaught error: no desktop"});
     }
 };
 

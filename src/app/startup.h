@@ -5,7 +5,7 @@
 
 #include "identity.h"
 #include "platform/background_job.h"
-#include "platform/look_settings.h"
+#include "platform/look_preload.h"
 #include "platform/motion_preload.h"
 #include "platform/single_instance.h"
 

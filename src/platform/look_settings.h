@@ -26,29 +26,12 @@ double boundedTextScale(double factor);
 class LookSettings {
 public:
     virtual ~LookSettings() = default;
-    // The desktop's answer, read when asked. Asked once, on a worker thread (DesktopLookPreload).
+    // The desktop's answer, read when asked. Asked once, on a worker thread (DesktopLookPreload,
+    // look_preload.h).
     virtual DesktopLook read() const = 0;
 };
 
 using LookSettingsSlot = ServiceSlot<LookSettings>;
-
-// Reads the registered settings (as they are when this is made) on a worker thread of its own,
-// started at once, so that the desktop's answer (a portal over D-Bus, GIO, a file, the registry)
-// comes in while the UI thread does other start-up work. Made and destroyed on the UI thread.
-class DesktopLookPreload {
-public:
-    DesktopLookPreload();
-    ~DesktopLookPreload();
-    DesktopLookPreload(const DesktopLookPreload &) = delete;
-    DesktopLookPreload &operator=(const DesktopLookPreload &) = delete;
-
-    // Waits for the worker's answer; the same answer every time.
-    DesktopLook answer();
-
-private:
-    class Private;
-    std::unique_ptr<Private> d;
-};
 
 // The desktop implementation. On Windows, SPI_GETHIGHCONTRAST (HCF_HIGHCONTRASTON) and "Make text
 // bigger" (TextScaleFactor under HKCU\SOFTWARE\Microsoft\Accessibility, 100 to 225). On Linux, the

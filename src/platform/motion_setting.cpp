@@ -6,7 +6,7 @@ namespace quillora {
 
 bool desktopAnimationsOff() {
     if (MotionSettingPreload *preload = MotionSettingPreload::current())
-        return preload->waitForAnswer();
+        return preload->answer();
     const MotionSetting *setting = MotionSettingSlot::current();
     return setting && setting->animationsOff();
 }
