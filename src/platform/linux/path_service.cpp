@@ -5,8 +5,6 @@
 #include "identity.h"
 
 #include <QDir>
-
-#ifndef Q_OS_WIN
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -17,21 +15,8 @@
 #include <memory>
 #include <sys/stat.h>
 #include <unistd.h>
-#endif
 
 namespace quillora {
-
-#ifdef Q_OS_WIN
-
-QString DesktopPathService::temporaryDirectory() const {
-    // Windows gives each user a temporary folder of their own, under their profile.
-    const QString path = QDir::tempPath();
-    if (path.isEmpty() || !QDir(path).exists())
-        throw PlatformError(QStringLiteral("the temporary folder \"%1\" does not exist").arg(path));
-    return path;
-}
-
-#else
 
 namespace {
 
@@ -114,7 +99,5 @@ QString DesktopPathService::temporaryDirectory() const {
     // does not keep the user from the chime either.
     return freshFolder(base, name);
 }
-
-#endif
 
 } // namespace quillora
