@@ -7,7 +7,7 @@
 #include "platform/audio_player.h"
 #include "screens/enter_button.h"
 #include "screens/home_page.h"
-#include "screens/home_screen_state.h"
+#include "screens/home_screen_state_view.h"
 #include "screens/rotating_logo.h"
 #include "toolkit/animation_controller.h"
 #include "toolkit/screen_state.h"

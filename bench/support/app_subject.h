@@ -5,7 +5,7 @@
 
 #include "scenarios.h"
 
-#include "screens/home_screen_state.h"
+#include "screens/home_screen_state_view.h"
 
 #include <QPointer>
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/audio_player.h"
-#include "screens/home_screen_state.h"
+#include "screens/home_screen_state_view.h"
 #include "support/console_capture.h"
 #include "support/fake_audio_player.h"
 #include "support/fake_motion_setting.h"
