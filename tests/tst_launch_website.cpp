@@ -9,7 +9,7 @@
 #include "support/home_screen_fixture.h"
 #include "toolkit/message_bar.h"
 #include "toolkit/message_host.h"
-#include "toolkit/screen_state.h"
+#include "toolkit/screen_host.h"
 
 #include <QAbstractButton>
 #include <QSignalSpy>

@@ -8,7 +8,7 @@
 #include "toolkit/animation_controller.h"
 #include "toolkit/message_bar.h"
 #include "toolkit/message_host.h"
-#include "toolkit/screen_state.h"
+#include "toolkit/screen_host.h"
 
 #include <QAbstractButton>
 #include <QSignalSpy>

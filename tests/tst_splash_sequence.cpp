@@ -4,7 +4,7 @@
 #include "support/design.h"
 #include "support/home_screen_fixture.h"
 #include "toolkit/animation_controller.h"
-#include "toolkit/screen_state.h"
+#include "toolkit/screen_host.h"
 
 #include <QTest>
 #include <QTimer>

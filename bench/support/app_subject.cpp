@@ -10,7 +10,7 @@
 #include "screens/home_screen_state_view.h"
 #include "screens/rotating_logo.h"
 #include "toolkit/animation_controller.h"
-#include "toolkit/screen_state.h"
+#include "toolkit/screen_host.h"
 
 #include <QCoreApplication>
 #include <QMetaMethod>

@@ -2,7 +2,7 @@
 
 #include "toolkit/accessible_role.h"
 #include "toolkit/message_host.h"
-#include "toolkit/screen_state.h"
+#include "toolkit/screen_host.h"
 
 #include <QLocale>
 #include <QResizeEvent>

@@ -4,7 +4,7 @@
 #include "screens/home_screen.h"
 #include "support/design.h"
 #include "toolkit/animation_controller.h"
-#include "toolkit/screen_state.h"
+#include "toolkit/screen_host.h"
 
 #include <QAbstractButton>
 #include <QCoreApplication>

@@ -7,6 +7,7 @@
 #include "support/fake_motion_setting.h"
 #include "support/fake_time.h"
 #include "support/fake_url_opener.h"
+#include "toolkit/screen_host.h"
 
 #include <QSize>
 
@@ -19,7 +20,6 @@ class QWidget;
 
 namespace quillora {
 class MessageHost;
-class ScreenHost;
 } // namespace quillora
 
 namespace quillora::testing {
