@@ -36,7 +36,7 @@ public:
 } // namespace
 
 void chooseMediaBackend() {
-#ifndef Q_OS_WIN
+#ifdef Q_OS_LINUX
     // Qt 6.4's FFmpeg media backend crashes without an audio device; GStreamer plays to a null
     // sink instead. A backend that the user chose stays chosen.
     if (qEnvironmentVariableIsEmpty("QT_MEDIA_BACKEND"))

@@ -1,6 +1,6 @@
 #include "platform/window_activation.h"
 
-#ifndef Q_OS_WIN
+#ifdef Q_OS_LINUX
 #include "platform/linux/x11_startup.h"
 #endif
 
@@ -26,7 +26,7 @@ void activateWindow(QWindow *window, const ActivationToken &token) {
         return;
     }
     window->requestActivate();
-#ifndef Q_OS_WIN
+#ifdef Q_OS_LINUX
     if (platform != QLatin1String("xcb"))
         return;
     if (!token.startupId.isEmpty())
