@@ -149,7 +149,9 @@ def main() -> None:
                     left.append(f"{what}: {line.strip()[:160]}")
         if left:
             problems.append(f"{name}: {len(left)} line(s) with the default identity:\n    " + "\n    ".join(left[:12]))
-        if not wanted.search(text):
+        # A library need not name the product (the Linux audio module names nothing of it); the
+        # programs, packages and documents that this guards against mixing up all do.
+        if not wanted.search(text) and not name.endswith((".so", ".dll")):
             problems.append(f"{name}: none of the other identity's names (is this the other build's file?)")
         print(f"identity_leftovers: {name}: {'FAIL' if left else 'clean'}, {len(text.splitlines())} lines read")
     if problems:
