@@ -14,6 +14,7 @@
 #include "toolkit/theme.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QTest>
 
 #include <cmath>
@@ -180,12 +181,20 @@ private slots:
         QCOMPARE(makeDesktopLookSettings()->read(), (DesktopLook{true, 1.5}));
     }
 
-    // A portal that never answers: the other sources speak once the limit has passed.
+    // A portal that never answers: the other sources speak once the limit has passed. The first
+    // frame waits for this read, so the silent portal may cost it one short limit for both keys,
+    // never D-Bus's own 25 s per call: the bound is far above a quarter second, for a loaded
+    // machine and the sanitizers, and far below that.
     void aSilentPortalLeavesItToTheOtherSources() {
         portal.setAnswers(StandInPortal::Answers::Never);
         setGnomeKeys("true", "1.5");
         QTRY_VERIFY(gsettingsCaughtUp("true", "1.5"));
+        const int readsBefore = portal.reads();
+        QElapsedTimer clock;
+        clock.start();
         QCOMPARE(makeDesktopLookSettings()->read(), (DesktopLook{true, 1.5}));
+        QVERIFY2(clock.elapsed() < 3000, qPrintable(QStringLiteral("%1 ms").arg(clock.elapsed())));
+        QTRY_COMPARE(portal.reads(), readsBefore + 2);
     }
 
     // No registered settings: the design's look.

@@ -40,7 +40,7 @@ actual=$(head -n2 "$work/launched")
 echo "launcher got the address as its one argument"
 # A startup id with the time of the press, with which the browser's window may come to the front.
 startup_id=$(head -n1 "$work/startup-id")
-[[ $startup_id =~ ^quillora-[0-9]+-xdg-open-[0-9]+_TIME[1-9][0-9]*$ ]] ||
+[[ $startup_id =~ ^"$QUILLORA_EXECUTABLE_NAME"-[0-9]+-xdg-open-[0-9]+_TIME[1-9][0-9]*$ ]] ||
     e2e_fail "the launcher got the startup id '$startup_id'"
 echo "launcher got the startup id $startup_id"
 

@@ -230,14 +230,14 @@ second_start() {
 
 # Without a token the window stays where it is: a compositor grants no focus without one, and the
 # launcher asks for none. The second start's answer comes once the first has asked the compositor
-# for whatever it asks, but what it asks may still be on its way; the next start is answered only
-# after the first's event loop has turned, which sends whatever was queued. So after two starts a
-# request for the focus has reached sway before the window is looked at.
+# for whatever it asks, but what it asks may still be on its way, and a launcher that asked a
+# moment later (from a timer, or once its window was shown again) would pass a single look: the
+# terminal must keep the focus for a few seconds after the starts.
 second_start without-token
 second_start without-token-again
-read_view
-[[ $focused == false ]] || fail "a start without a token took the focus from the terminal"
-echo "without a token: the terminal kept the focus (urgent: $urgent)"
+terminal_keeps_focus() { read_view && [[ $focused == false ]] && terminal_focused; }
+holds_for 4 terminal_keeps_focus || fail "a start without a token took the focus from the terminal"
+echo "without a token: the terminal kept the focus for 4 s (urgent: $urgent)"
 
 token=$("$token_client" "$entry") || fail "the compositor gave no activation token"
 second_start with-token XDG_ACTIVATION_TOKEN="$token"

@@ -72,6 +72,20 @@ e2e_fail() {
     exit 1
 }
 
+# holds_for SECONDS COMMAND...: runs COMMAND at once and then every tenth of a second until SECONDS
+# have passed, and fails the first time it fails. For what must not happen: a change that comes a
+# moment after the cause (a focus request on its way, a program that runs on after it should have
+# stopped) passes a single look.
+holds_for() {
+    local until=$((${EPOCHREALTIME/[.,]/} + $1 * 1000000))
+    shift
+    "$@" || return 1
+    while ((${EPOCHREALTIME/[.,]/} < until)); do
+        sleep 0.1
+        "$@" || return 1
+    done
+}
+
 # Waits up to 60 s for a mapped window with the launcher's title and prints its id; prints nothing when
 # none came. Each look is a search of its own: a search that meets a window going away as it reads
 # it ends with X's BadWindow (Wine makes and drops windows of its own as a program starts), which

@@ -7,12 +7,18 @@ names, ids, address or codes is left in it, or when the other identity's own are
 The identities are two builds' identity.env files (cmake/identity.cmake). Each FILE is read for
 what users, the desktop and Windows see of it:
   *.exe    the version information and the manifest; for an NSIS setup program or uninstaller
-           also its script's strings (its messages, registry keys and values, paths)
+           also its script's strings (its messages, registry keys and values, paths); and the
+           program's own strings, as for a library
+  *.dll, *.so, and programs in ELF
+           their own strings, ASCII and UTF-16 (QStringLiteral and L"..." are UTF-16): a name
+           written in the sources rather than taken from identity.h
   *.msi    every table, and the summary information
   others   as text (desktop entry, AppStream file, changelog, copyright, manual page, winget
            manifests, the generated header)
 A name counts where it stands as a word: "quillora.exe" is the program's name, "QuilloraFiles"
-(an id inside the MSI's source) is not. Codes count in any case, with or without braces.
+(an id inside the MSI's source) is not, and neither is the sources' C++ namespace ("quillora::",
+which the programs' type information and Qt's meta-objects carry). Codes count in any case, with
+or without braces.
 Prints one line per file and every leftover it found.
 
 Run with Debian's Python (/usr/bin/python3): pefile is Debian's python3-pefile.
@@ -43,7 +49,7 @@ def patterns(identity: dict) -> dict:
     found = {}
     for name in NAMES:
         value = identity[name]
-        found[f"{name} \"{value}\""] = re.compile(r"(?<![A-Za-z0-9_])" + re.escape(value) + r"(?![A-Za-z0-9_])")
+        found[f"{name} \"{value}\""] = re.compile(r"(?<![A-Za-z0-9_])" + re.escape(value) + r"(?![A-Za-z0-9_]|::)")
     host = identity["QUILLORA_WEBSITE_URL"].split("://", 1)[1]
     found[f"the address's host {host}"] = re.compile(re.escape(host), re.IGNORECASE)
     mail = re.search(r"<([^>]+)>", identity["QUILLORA_MAINTAINER"])
@@ -77,6 +83,14 @@ def nsis_strings(data: bytes) -> str:
     return header.decode("utf-16-le", errors="replace").replace("\x00", "\n")
 
 
+def binary_strings(data: bytes) -> str:
+    """A program's or library's own strings, one a line: runs of at least four printable ASCII
+    characters, and the same in UTF-16 (little-endian, as both systems store it)."""
+    ascii = [run.decode("ascii") for run in re.findall(rb"[\x20-\x7e]{4,}", data)]
+    utf16 = [run.decode("utf-16-le") for run in re.findall(rb"(?:[\x20-\x7e]\x00){4,}", data)]
+    return "\n".join(ascii + utf16)
+
+
 def pe_text(path: str) -> str:
     data = open(path, "rb").read()
     pe = pefile.PE(data=data)
@@ -93,7 +107,7 @@ def pe_text(path: str) -> str:
                 for language in name.directory.entries:
                     entry = language.data.struct
                     lines.append(pe.get_data(entry.OffsetToData, entry.Size).decode("utf-8", "replace"))
-    return "\n".join(lines) + "\n" + nsis_strings(data)
+    return "\n".join(lines) + "\n" + nsis_strings(data) + "\n" + binary_strings(data)
 
 
 def msi_text(path: str) -> str:
@@ -114,7 +128,10 @@ def text_of(path: str) -> str:
         return pe_text(path)
     if path.endswith(".msi"):
         return msi_text(path)
-    return open(path, encoding="utf-8", errors="replace").read()
+    data = open(path, "rb").read()
+    if path.endswith((".dll", ".so")) or data.startswith(b"\x7fELF"):
+        return binary_strings(data)
+    return data.decode("utf-8", errors="replace")
 
 
 def main() -> None:
@@ -135,7 +152,9 @@ def main() -> None:
                     left.append(f"{what}: {line.strip()[:160]}")
         if left:
             problems.append(f"{name}: {len(left)} line(s) with the default identity:\n    " + "\n    ".join(left[:12]))
-        if not wanted.search(text):
+        # A library need not name the product (the Linux audio module names nothing of it); the
+        # programs, packages and documents that this guards against mixing up all do.
+        if not wanted.search(text) and not name.endswith((".so", ".dll")):
             problems.append(f"{name}: none of the other identity's names (is this the other build's file?)")
         print(f"identity_leftovers: {name}: {'FAIL' if left else 'clean'}, {len(text.splitlines())} lines read")
     if problems:

@@ -154,7 +154,7 @@ expect_exit 0 "the silent installation of $older_version" /i "\"$(windows_path "
 expect_exit 0 "the upgrade from $older_version to $newer_version" /i "\"$(windows_path "$newer")\""
 [[ $(entries) -eq 1 ]] || fail "$(entries) \"$QUILLORA_DISPLAY_NAME\" entries after the upgrade, not one"
 [[ $(reg_value DisplayVersion "$msi_key") == "$newer_version" ]] || fail "the upgrade did not register $newer_version"
-reg_query "$older_msi_key" >/dev/null && fail "$older_version's entry is left after the upgrade"
+key_gone "$older_msi_key" || fail "$older_version's entry is left after the upgrade"
 [[ ! -e $app/$older_only ]] || fail "$older_version's $older_only is left after the upgrade"
 fingerprint >"$work/files-newer"
 diff <(cd "$app" && find . -type f | sort) <(cd "$work/extracted/$QUILLORA_PRODUCT_NAME" && find . -type f | sort) >/dev/null ||
@@ -192,7 +192,7 @@ for scope in machine user; do
     esac
     fingerprint | cmp -s - "$work/files-setup" || fail "the refused MSI changed the setup program's files ($scope)"
     [[ $(entries) -eq 1 ]] || fail "$(entries) \"$QUILLORA_DISPLAY_NAME\" entries after the refused MSI ($scope), not one"
-    reg_query "$msi_key" >/dev/null && fail "the refused MSI registered itself ($scope)"
+    key_gone "$msi_key" || fail "the refused MSI registered itself ($scope)"
     # The setup program's QuietUninstallString, as a deployment tool runs it, waited for: it
     # removes that installation and gives its own exit code.
     quiet=$(reg_value QuietUninstallString "$uninstall_key")
@@ -216,7 +216,7 @@ for arguments in "/S" "/S /AllUsers"; do
     fingerprint | cmp -s - "$work/files-msi" || fail "the refused setup program ($arguments) changed the MSI's files"
     [[ $(entries) -eq 1 ]] || fail "$(entries) \"$QUILLORA_DISPLAY_NAME\" entries after the refused setup program ($arguments), not one"
     for key in "HKLM${uninstall_key#HKLM}" "HKCU${uninstall_key#HKLM}"; do
-        reg_query "$key" >/dev/null && fail "the refused setup program ($arguments) registered itself in $key"
+        key_gone "$key" || fail "the refused setup program ($arguments) registered itself in $key"
     done
     [[ -z $(shortcuts | grep -v "^$(find_shortcut)$") ]] || fail "the refused setup program ($arguments) added a shortcut: $(shortcuts)"
     echo "$test_name: the setup program ($arguments) over the MSI's installation refused (exit 1638), nothing changed"

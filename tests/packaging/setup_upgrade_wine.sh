@@ -6,12 +6,13 @@
 #   2. with its launcher running, the newer one (/S /WAIT=2) and the older uninstaller must give up
 #      with exit code 32 and change nothing: every installed file keeps its bytes, the entry stays,
 #      the launcher keeps running;
-#   3. run again with its default wait, it must wait until the launcher's window is closed, then
-#      replace the older version: one "Apps & features" entry, with the newer version; the file that
+#   3. run again with its default wait, it must wait until the launcher's window is closed (still
+#      running, nothing changed, for several seconds before that), then replace the older version: one "Apps & features" entry, with the newer version; the file that
 #      only the older version installed is gone; the uninstaller is the newer one's;
 #   4. the Start-menu shortcut starts the upgraded launcher;
-#   5. the newer version's silent uninstall leaves neither the folder, the shortcut nor the keys:
-#      a file of the older version's left behind would keep the folder.
+#   5. the newer version's silent uninstall leaves nothing that was not there before the older
+#      version was installed (expect_setup_gone): not the folder, which a file of the older
+#      version's left behind would keep, the shortcut, the entries or the keys, nor a file elsewhere.
 # Usage: setup_upgrade_wine.sh user|machine OLDER_SETUP NEWER_SETUP FILE_ONLY_IN_OLDER
 #   (FILE_ONLY_IN_OLDER relative to the installation folder, with /)
 set -euo pipefail
@@ -63,10 +64,17 @@ echo "$test_name: with the launcher running, $newer_version's setup and the unin
 # --- 3. run again, it waits for the window to be closed and then upgrades ---
 "$wine" "$newer" /S "${setup_args[@]}" &
 setup_pid=$!
-# It cannot finish while the launcher runs: it is still running, the older version still
-# registered, when the window is closed.
-kill -0 "$setup_pid" 2>/dev/null || fail "the setup program did not wait for the running launcher"
-[[ $(reg_value DisplayVersion "$uninstall_key") == "$older_version" ]] || fail "the upgrade went on while the launcher ran"
+# It cannot go on while the launcher runs. A look just after the start would see the same whether
+# it waits or not, since nothing has happened yet that early; so for several seconds before the
+# window is closed it must still be running, with the older version still registered and its
+# files as they were.
+still_waiting() {
+    kill -0 "$setup_pid" 2>/dev/null || { why="the setup program ended"; return 1; }
+    [[ $(reg_value DisplayVersion "$uninstall_key") == "$older_version" ]] ||
+        { why="the registered version is '$(reg_value DisplayVersion "$uninstall_key")'"; return 1; }
+    fingerprint | cmp -s - "$work/files-before" || { why="the installed files changed"; return 1; }
+}
+holds_for 8 still_waiting || fail "the upgrade did not wait for the running launcher: $why"
 close_app
 code=0
 wait "$setup_pid" || code=$?
@@ -93,8 +101,6 @@ code=$(win_exit_code "$(reg_value UninstallString "$uninstall_key") /S")
 [[ $code == 0 ]] || fail "the silent uninstall exited with '$code'"
 "$wineserver" -w
 [[ ! -e $app ]] || fail "left after uninstalling the upgrade: $(cd "$app" && find . | tr '\n' ' ')"
-left=$(shortcuts; find "$programs" -iname "*$QUILLORA_PRODUCT_NAME*")
-[[ -z $left ]] || fail "Start-menu entries left: $left"
-[[ $(entries) -eq 0 ]] || fail "$(entries) \"$QUILLORA_DISPLAY_NAME\" entries left"
-reg_query "$uninstall_key" >/dev/null && fail "$uninstall_key is left"
+key_gone "$uninstall_key" || fail "$uninstall_key is left"
+expect_setup_gone "uninstalling the upgrade"
 echo "$test_name: PASS: $older_version to $newer_version in place; a running launcher is never overwritten; nothing left"

@@ -81,12 +81,20 @@ start_wine_prefix() {
     snapshot >"$work/before"
 }
 
-# Every entry in "Apps & features" with the product's display name, in either hive.
+# Every entry in "Apps & features" with the product's display name, in either hive. Where `wine reg`
+# cannot read the registry it says so and prints -1, a count that no check takes: run in $(...),
+# a failure would end only that subshell, and an empty count reads as 0.
 entries() {
+    if ! registry_reads; then
+        printf '%s: FAIL: %s\n' "$test_name" "$registry_unreadable" >&2
+        echo -1
+        return 1
+    fi
     local hive
     for hive in HKCU HKLM; do
-        reg_query "$hive\Software\Microsoft\Windows\CurrentVersion\Uninstall" /s
-    done | sed -n 's/^ *DisplayName *REG_SZ *//p' | grep -cxF "$QUILLORA_DISPLAY_NAME" || true
+        # A fresh prefix has no Uninstall key in HKCU until something writes one.
+        reg_query "$hive\Software\Microsoft\Windows\CurrentVersion\Uninstall" /s || true
+    done | sed -n 's/^ *DisplayName *REG_SZ *//p' | grep -cxF "$QUILLORA_DISPLAY_NAME" || [[ $? -eq 1 ]]
 }
 
 # Every shortcut with the product's display name in either Start menu.
@@ -132,7 +140,7 @@ expect_setup_gone() {
     [[ -z $left ]] || fail "Start-menu entries left after $1: $left"
     [[ $(entries) -eq 0 ]] || fail "$(entries) \"$QUILLORA_DISPLAY_NAME\" entries left after $1"
     for key in "HKLM\\Software\\$QUILLORA_PRODUCT_NAME" "HKCU\\Software\\$QUILLORA_PRODUCT_NAME"; do
-        reg_query "$key" >/dev/null && fail "$key is left after $1"
+        key_gone "$key" || fail "$key is left after $1"
     done
     added=$(comm -13 "$work/before" <(snapshot) |
         grep -Ev -e '^\./users/[^/]+/Temp/quillora-[^/]*-corporate\.mp3$' -e '^\./users/[^/]+/Temp/~nsu[^/]*\.tmp$' \
@@ -143,8 +151,27 @@ expect_setup_gone() {
     return 0
 }
 
-# `wine reg` prints CRLF lines.
-reg_query() { "$wine" reg query "$@" 2>/dev/null | tr -d '\r'; }
+# `wine reg` prints CRLF lines. Its status is kept whatever the caller's shell options: a key that
+# is not there and a `wine reg` that fails both give one that is not 0 (registry_reads tells them
+# apart).
+reg_query() {
+    local lines
+    lines=$("$wine" reg query "$@" 2>/dev/null) || return
+    tr -d '\r' <<<"$lines"
+}
+
+# Whether `wine reg` reads a key and a value that every prefix has: "no such key" and "no such
+# entry" mean something only from a registry that can be read.
+registry_reads() {
+    [[ $(reg_query 'HKLM\Software\Microsoft\Windows\CurrentVersion' /v ProgramFilesDir) =~ ProgramFilesDir\ +REG_SZ ]]
+}
+registry_unreadable="wine reg cannot read HKLM\\Software\\Microsoft\\Windows\\CurrentVersion's ProgramFilesDir: what it does not find cannot count as gone"
+
+# key_gone KEY: the registry can be read, and KEY is not in it.
+key_gone() {
+    registry_reads || fail "$registry_unreadable"
+    ! reg_query "$1" >/dev/null
+}
 
 # The REG_SZ value named $1 of the registry key $2.
 reg_value() { reg_query "$2" | sed -n "s/^ *$1 *REG_SZ *//p"; }

@@ -1,5 +1,7 @@
 #include "platform/linux/x11_startup.h"
 
+#include "identity.h"
+
 #include <QGuiApplication>
 #include <QLibrary>
 #include <QWindow>
@@ -179,8 +181,8 @@ QByteArray startupIdForLaunch(QWindow *window, const QByteArray &program) {
     if (!time || *time == 0)
         return {};
     static int launches = 0;
-    return QByteArray("quillora-") + QByteArray::number(QCoreApplication::applicationPid()) + '-' + program + '-' +
-           QByteArray::number(launches++) + "_TIME" + QByteArray::number(*time);
+    return QByteArray(identity::executableName) + '-' + QByteArray::number(QCoreApplication::applicationPid()) + '-' +
+           program + '-' + QByteArray::number(launches++) + "_TIME" + QByteArray::number(*time);
 }
 
 } // namespace quillora::x11

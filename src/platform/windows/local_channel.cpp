@@ -1,6 +1,8 @@
 #include "platform/local_channel.h"
 #include "platform/windows/win32.h"
 
+#include "identity.h"
+
 #include <QUuid>
 #include <QWinEventNotifier>
 
@@ -111,8 +113,8 @@ public:
             return {};
         // Pipe names are machine-wide and open to every session: a name nobody can guess, read
         // from the user's own folder, keeps other users from reaching or taking it.
-        name = QStringLiteral("\\\\.\\pipe\\quillora-") + QUuid::createUuid().toString(QUuid::Id128) +
-               QLatin1Char('-') + stem;
+        name = QStringLiteral("\\\\.\\pipe\\%1-").arg(QLatin1String(identity::executableName)) +
+               QUuid::createUuid().toString(QUuid::Id128) + QLatin1Char('-') + stem;
         waitingNotifier = std::make_unique<QWinEventNotifier>(waitingEvent);
         QObject::connect(waitingNotifier.get(), &QWinEventNotifier::activated, waitingNotifier.get(),
                          [this] { connected(); });

@@ -1,5 +1,7 @@
 #include "platform/windows/uia_notification.h"
 
+#include "identity.h"
+
 #include <oleauto.h>
 #include <unknwn.h>
 
@@ -50,7 +52,8 @@ HRESULT raiseUiaNotification(HWND window, const QString &text) {
         return FAILED(result) ? result : E_FAIL;
     BSTR displayString = SysAllocStringLen(reinterpret_cast<const OLECHAR *>(text.utf16()), UINT(text.size()));
     // One activity for all of the launcher's notifications; with "all", none is dropped for a newer one.
-    BSTR activity = SysAllocString(L"Quillora.Announcement");
+    const QString activityId = QString::fromLatin1(identity::productName) + QStringLiteral(".Announcement");
+    BSTR activity = SysAllocString(reinterpret_cast<const OLECHAR *>(activityId.utf16()));
     result =
         uia.raiseNotification(provider, NotificationKind_Other, NotificationProcessing_All, displayString, activity);
     SysFreeString(activity);

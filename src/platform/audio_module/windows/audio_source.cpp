@@ -1,5 +1,7 @@
 #include "platform/audio_module/audio_source.h"
 
+#include "identity.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QMediaPlayer>
@@ -24,7 +26,8 @@ QString setPlayerSource(QMediaPlayer &player, const QString &path) {
         delete file;
         return QStringLiteral("cannot open the sound \"%1\": %2").arg(path, reason);
     }
-    player.setSourceDevice(file, QUrl(QStringLiteral("quillora:") + QFileInfo(path).fileName()));
+    player.setSourceDevice(
+        file, QUrl(QLatin1String(identity::executableName) + QLatin1Char(':') + QFileInfo(path).fileName()));
     return {};
 }
 
