@@ -99,7 +99,7 @@ inline Api load() {
         resolve(library, "UiaFind", api.find);
         resolve(library, "UiaHUiaNodeFromVariant", api.nodeFromVariant);
         resolve(library, "UiaGetPatternProvider", api.getPatternProvider);
-        resolve(library, "UiaInvokePattern_Invoke", api.invoke);
+        resolve(library, "InvokePattern_Invoke", api.invoke);
         resolve(library, "UiaPatternRelease", api.patternRelease);
         resolve(library, "UiaAddEvent", api.addEvent);
         resolve(library, "UiaRemoveEvent", api.removeEvent);

@@ -14,6 +14,8 @@ export WINEPATH="Z:${QUILLORA_WINDOWS_SDK}/qt-mingw/bin;Z:/usr/lib/gcc/x86_64-w6
 # Debian's wine64 package keeps its programs in /usr/lib/wine; /usr/bin/wine comes with "wine".
 quillora_wine=$(command -v wine || echo /usr/lib/wine/wine64)
 quillora_wineserver=$(command -v wineserver || echo /usr/lib/wine/wineserver)
+# Wine's own 64-bit Windows DLLs, those its programs load from system32.
+quillora_wine_dlls=/usr/lib/x86_64-linux-gnu/wine/x86_64-windows
 
 # A fresh prefix is made by the first program that needs it; a lock keeps a second one waiting
 # rather than making it at the same time.
