@@ -3,7 +3,6 @@
 #include "support/design.h"
 #include "support/fake_screen_reader.h"
 #include "support/home_screen_fixture.h"
-#include "support/wine.h"
 
 #include <QAbstractButton>
 #include <QAccessible>
@@ -137,13 +136,10 @@ private slots:
         QVERIFY(window);
         const HRESULT result = detail::raiseUiaNotification(window, QString::fromLatin1(design::failureMessage));
         DestroyWindow(window);
-        if (runningUnderWine()) {
-            // Wine 8's UIAutomationCore.dll has UiaHostProviderFromHwnd but no
-            // UiaRaiseNotificationEvent (Windows has it since Windows 10 1709): the announcer
-            // finds it missing and does nothing, and nothing fails for it.
-            QCOMPARE(result, E_NOTIMPL);
-            return;
-        }
+        // Where Wine is not Windows: Wine 10's UiaRaiseNotificationEvent is a stub that answers
+        // S_OK and delivers nothing (Windows has it since Windows 10 1709), so under Wine this
+        // shows only that the call is made and accepted; wine_uia_client reads it from Wine's
+        // trace.
         QCOMPARE(result, S_OK);
     }
 #endif
