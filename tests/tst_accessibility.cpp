@@ -3,7 +3,6 @@
 #include "support/design.h"
 #include "support/fake_screen_reader.h"
 #include "support/home_screen_fixture.h"
-#include "support/wine.h"
 
 #include <QAbstractButton>
 #include <QAccessible>
@@ -61,7 +60,7 @@ private slots:
     void tree_data() {
         QTest::addColumn<bool>("ready");
         QTest::addColumn<QList<Seen>>("read");
-        const Seen title{QAccessible::Heading, QString::fromLatin1(design::topBar::title)};
+        const Seen title{design::readerRole::title, QString::fromLatin1(design::topBar::title)};
         const Seen logo{QAccessible::Graphic, QString::fromLatin1(design::logoName)};
         const Seen button{QAccessible::Button, QString::fromLatin1(design::button::label)};
         QTest::newRow("splash") << false << QList<Seen>{title, logo};
@@ -69,8 +68,8 @@ private slots:
     }
 
     // The frame holds what means something and nothing else: the product's name first, as the
-    // page's heading, then the face as it is drawn. No container or layer of paint is a node a
-    // reader can land on, and what is out of sight is not showing.
+    // page's heading (text on Windows), then the face as it is drawn. No container or layer of
+    // paint is a node a reader can land on, and what is out of sight is not showing.
     void tree() {
         QFETCH(bool, ready);
         QFETCH(QList<Seen>, read);
@@ -132,18 +131,15 @@ private slots:
     // which Narrator and NVDA speak. The window is a plain Win32 one: the tests' offscreen
     // platform gives Qt's windows no handle the system knows.
     void uiAutomationNotification() {
-        HWND window = CreateWindowExW(0, L"STATIC", L"A window", WS_OVERLAPPEDWINDOW, 0, 0, 200, 100, nullptr,
-                                      nullptr, GetModuleHandleW(nullptr), nullptr);
+        HWND window = CreateWindowExW(0, L"STATIC", L"A window", WS_OVERLAPPEDWINDOW, 0, 0, 200, 100, nullptr, nullptr,
+                                      GetModuleHandleW(nullptr), nullptr);
         QVERIFY(window);
         const HRESULT result = detail::raiseUiaNotification(window, QString::fromLatin1(design::failureMessage));
         DestroyWindow(window);
-        if (runningUnderWine()) {
-            // Wine 8's UIAutomationCore.dll has UiaHostProviderFromHwnd but no
-            // UiaRaiseNotificationEvent (Windows has it since Windows 10 1709): the announcer
-            // finds it missing and does nothing, and nothing fails for it.
-            QCOMPARE(result, E_NOTIMPL);
-            return;
-        }
+        // Where Wine is not Windows: Wine 10's UiaRaiseNotificationEvent is a stub that answers
+        // S_OK and delivers nothing (Windows has it since Windows 10 1709), so under Wine this
+        // shows only that the call is made and accepted; wine_uia_client reads it from Wine's
+        // trace.
         QCOMPARE(result, S_OK);
     }
 #endif

@@ -185,7 +185,7 @@ private slots:
             QCOMPARE(reader.heard, texts.mid(0, i + 1));
             QCOMPARE(reader.windows.value(i), fixture.page.windowHandle());
             fixture.time.advanceUntil([&] { return fixture.fullyShown(); });
-            QCOMPARE(bar->role(), QAccessible::Notification);
+            QCOMPARE(bar->role(), design::readerRole::message);
             QCOMPARE(bar->text(QAccessible::Name), texts[i]);
             QCOMPARE(bar->text(QAccessible::Description), QString());
             QVERIFY(!bar->state().invisible);

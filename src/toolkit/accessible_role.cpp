@@ -20,6 +20,14 @@ QAccessibleInterface *roleFactory(const QString &className, QObject *object) {
     return new TreeAccessible(static_cast<QWidget *>(object), *found);
 }
 
+QAccessible::Role platformRole(QAccessible::Role role) {
+#ifdef Q_OS_WIN
+    if (role == QAccessible::Heading || role == QAccessible::Notification)
+        return QAccessible::StaticText;
+#endif
+    return role;
+}
+
 } // namespace
 
 void setRole(const QMetaObject &type, QAccessible::Role role) {
@@ -28,7 +36,7 @@ void setRole(const QMetaObject &type, QAccessible::Role role) {
         return true;
     }();
     Q_UNUSED(installed);
-    roles().insert(QString::fromLatin1(type.className()), role);
+    roles().insert(QString::fromLatin1(type.className()), platformRole(role));
 }
 
 } // namespace quillora::accessibility

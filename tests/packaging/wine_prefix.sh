@@ -15,8 +15,9 @@ export WINEARCH=win64 WINEDEBUG=-all
 export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
 # No WINEPATH: the installed launcher must find every DLL it needs in its own folder.
 unset WINEPATH
-wine=$(command -v wine || echo /usr/lib/wine/wine64)
-wineserver=$(command -v wineserver || echo /usr/lib/wine/wineserver)
+source "$(dirname "${BASH_SOURCE[0]}")/../wine/wine_env.sh" --programs
+wine=$quillora_wine
+wineserver=$quillora_wineserver
 drive_c=$WINEPREFIX/drive_c
 all_users_programs=$drive_c/ProgramData/Microsoft/Windows/"Start Menu"/Programs
 
@@ -130,7 +131,8 @@ fingerprint() { (cd "$app" && find . -type f -print0 | sort -z | xargs -0 sha256
 # The setup program's uninstallation (named in $1) left nothing of ours, against the snapshot in
 # $work/before: no shortcut, entry or key in either scope, no path on C: that was not there before.
 # Three may stay, none of them the installation's: the chime that the launcher copies
-# to the user's temporary folder to play it; the uninstaller's temporary folder (the one a plainly
+# to the user's temporary folder to play it (%LOCALAPPDATA%\Temp, as on Windows; Wine 8 had it at
+# the profile's top); the uninstaller's temporary folder (the one a plainly
 # started uninstaller runs its copy in, empty, or the one that an uninstaller run in place moves
 # itself into; Windows deletes both at the next restart, Wine does not restart); and the user's
 # programs folder (%LOCALAPPDATA%\Programs), a folder of Windows' own that a per-user install
@@ -143,8 +145,10 @@ expect_setup_gone() {
         key_gone "$key" || fail "$key is left after $1"
     done
     added=$(comm -13 "$work/before" <(snapshot) |
-        grep -Ev -e '^\./users/[^/]+/Temp/quillora-[^/]*-corporate\.mp3$' -e '^\./users/[^/]+/Temp/~nsu[^/]*\.tmp$' \
-            -e '^\./users/[^/]+/Temp/ns[^/]*\.tmp(/Uninstall\.exe)?$' -e '^\./users/[^/]+/AppData/Local/Programs$' || true)
+        grep -Ev -e '^\./users/[^/]+/AppData/Local/Temp/quillora-[^/]*-corporate\.mp3$' \
+            -e '^\./users/[^/]+/AppData/Local/Temp/~nsu[^/]*\.tmp$' \
+            -e '^\./users/[^/]+/AppData/Local/Temp/ns[^/]*\.tmp(/Uninstall\.exe)?$' \
+            -e '^\./users/[^/]+/AppData/Local/Programs$' || true)
     [[ -z $added ]] || fail "paths left on C: after $1 that were not there before the installation: $added"
     grep -ilF "$QUILLORA_PRODUCT_NAME" "$WINEPREFIX"/system.reg "$WINEPREFIX"/user.reg &&
         fail "the registry still names $QUILLORA_PRODUCT_NAME after $1"

@@ -5,6 +5,7 @@
 // with the code's own constants. Nothing here may be taken from src/: a value that changes in src/ and
 // not here must fail a test.
 
+#include <QAccessible>
 #include <QRgb>
 #include <QSize>
 
@@ -52,6 +53,20 @@ inline constexpr QRgb gradientBottom = teal200;
 
 inline constexpr int logoBox = 150;
 inline constexpr auto logoName = "Quillora logo"; // its name for screen readers
+
+// What a screen reader is told the title and a shown message are. Windows readers hear both as
+// text: Qt 6.4's UI Automation bridge has no control type for a heading or a notification and
+// would give them Custom, which readers announce as "custom". Linux keeps the heading and the
+// notification, which Orca speaks.
+namespace readerRole {
+#ifdef Q_OS_WIN
+inline constexpr QAccessible::Role title = QAccessible::StaticText;
+inline constexpr QAccessible::Role message = QAccessible::StaticText;
+#else
+inline constexpr QAccessible::Role title = QAccessible::Heading;
+inline constexpr QAccessible::Role message = QAccessible::Notification;
+#endif
+} // namespace readerRole
 inline constexpr int logoButtonGap = 20;
 
 namespace button {

@@ -96,13 +96,18 @@ if [[ -n $user ]]; then
     folder=$(user_run_folder "$root" "$user" "$self")
     mapfile -t assignments < <(run_folders "$folder")
     options=()
+    # The user's session: runuser here, or as wine_env.sh says for Wine (whose Wine 10 runs in a
+    # root of its own, entered as root), the session bus started there.
+    quillora_as=(runuser -u "$user" --)
     if ((wine)); then
         options+=(--wine)
-        assignments+=("WINEPREFIX=$folder/wine")
+        source "$(dirname "$self")/../wine/wine_env.sh" --programs
+        assignments+=("WINEPREFIX=$folder/wine" "USER=$user" "LOGNAME=$user" "QUILLORA_WINE=$quillora_wine")
+        quillora_wine_as "$user"
     fi
     # The program's output goes to the caller's through descriptors 3 and 4; the bus writes to its
     # log.
-    exec runuser -u "$user" -- env "${assignments[@]}" dbus-run-session -- \
+    exec "${quillora_as[@]}" env "${assignments[@]}" dbus-run-session -- \
         "$folder/run_launcher.sh" --console-fds "${options[@]}" "$@" 3>&1 4>&2 >>"$folder/bus.log" 2>&1
 fi
 
@@ -119,7 +124,13 @@ done
 
 command=("$@")
 if ((wine)); then
-    command=("$(command -v wine || echo /usr/lib/wine/wine64)" "$@")
+    if [[ -n ${QUILLORA_WINE:-} ]]; then
+        # A start --as: this copy, away from the checkout, is given the Wine to run.
+        command=("$QUILLORA_WINE" "$@")
+    else
+        source "$(dirname "$self")/../wine/wine_env.sh" --programs
+        command=("$quillora_wine" "$@")
+    fi
 fi
 cd "$root"
 if ((console_fds)); then

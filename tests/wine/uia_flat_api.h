@@ -1,9 +1,10 @@
 // UI Automation's client functions of UIAutomationCore.dll (the "node" API), looked up at run time.
 // mingw-w64's headers declare the property and pattern ids but neither these functions (in a
 // header that C++ can read) nor the COM client interfaces, and it has no import library for the
-// DLL; the declarations below are Windows' own. Wine 8 implements some of them
-// (UiaNodeFromHandle, UiaGetPropertyValue), which is why this flat API, not the COM one, which
-// Wine does not register, is what uia_client uses.
+// DLL; the declarations below are Windows' own. Wine 10 implements the ones that read the tree
+// (UiaNodeFromHandle, UiaNavigate, UiaGetPropertyValue) and focus events, but not UiaFind with a
+// Name condition (E_NOTIMPL): uia_client walks the tree and compares names itself, which Windows
+// does as well.
 #pragma once
 
 // windows.h first: the others need its types.
@@ -24,7 +25,8 @@ enum ConditionType { ConditionType_True = 0, ConditionType_Property = 2, Conditi
 enum PropertyConditionFlags { PropertyConditionFlags_None = 0 };
 enum TreeScope { TreeScope_Element = 1, TreeScope_Subtree = 7 };
 enum AutomationElementMode { AutomationElementMode_Full = 1 };
-enum EventArgsType { EventArgsType_Notification = 7 };
+enum NavigateDirection { NavigateDirection_NextSibling = 1, NavigateDirection_FirstChild = 3 };
+enum EventArgsType { EventArgsType_Simple = 0, EventArgsType_Notification = 7 };
 
 struct Condition {
     ConditionType type;
@@ -49,12 +51,6 @@ struct CacheRequest {
     int patternCount;
     AutomationElementMode mode;
 };
-struct FindParams {
-    int maxDepth;
-    BOOL findFirst;
-    BOOL excludeRoot;
-    Condition *condition;
-};
 struct EventArgs {
     EventArgsType type;
     int eventId;
@@ -73,7 +69,7 @@ struct Api {
     HRESULT(WINAPI *nodeFromHandle)(HWND, HUIANODE *) = nullptr;
     HRESULT(WINAPI *getPropertyValue)(HUIANODE, PROPERTYID, VARIANT *) = nullptr;
     BOOL(WINAPI *nodeRelease)(HUIANODE) = nullptr;
-    HRESULT(WINAPI *find)(HUIANODE, FindParams *, CacheRequest *, SAFEARRAY **, SAFEARRAY **, SAFEARRAY **) = nullptr;
+    HRESULT(WINAPI *navigate)(HUIANODE, NavigateDirection, Condition *, CacheRequest *, SAFEARRAY **, BSTR *) = nullptr;
     HRESULT(WINAPI *nodeFromVariant)(VARIANT *, HUIANODE *) = nullptr;
     HRESULT(WINAPI *getPatternProvider)(HUIANODE, PATTERNID, HUIAPATTERNOBJECT *) = nullptr;
     HRESULT(WINAPI *invoke)(HUIAPATTERNOBJECT) = nullptr;
@@ -96,10 +92,10 @@ inline Api load() {
         resolve(library, "UiaNodeFromHandle", api.nodeFromHandle);
         resolve(library, "UiaGetPropertyValue", api.getPropertyValue);
         resolve(library, "UiaNodeRelease", api.nodeRelease);
-        resolve(library, "UiaFind", api.find);
+        resolve(library, "UiaNavigate", api.navigate);
         resolve(library, "UiaHUiaNodeFromVariant", api.nodeFromVariant);
         resolve(library, "UiaGetPatternProvider", api.getPatternProvider);
-        resolve(library, "UiaInvokePattern_Invoke", api.invoke);
+        resolve(library, "InvokePattern_Invoke", api.invoke);
         resolve(library, "UiaPatternRelease", api.patternRelease);
         resolve(library, "UiaAddEvent", api.addEvent);
         resolve(library, "UiaRemoveEvent", api.removeEvent);
