@@ -11,7 +11,8 @@
 #      Explorer), which takes the scope its folder was installed for: nothing is left.
 # Where Wine is not Windows: Wine runs every program with the account's administrator token and
 # cannot start one without it, so /AllUsers without the rights (740, nothing changed) cannot be
-# reached here; it is reported as skipped, not passed.
+# reached here; it is reported as skipped, not passed. The Windows runner tries it
+# (setup_all_users_refused.ps1).
 # Usage: setup_crossings_wine.sh dist/quillora-<version>-win64-setup.exe
 set -euo pipefail
 
