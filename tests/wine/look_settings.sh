@@ -3,10 +3,10 @@
 # bigger" (TextScaleFactor) under Wine, in a prefix of its own, with the settings changed in the
 # registry between runs.
 #
-# Where Wine is not Windows: Wine 8 answers SPI_GETHIGHCONTRAST with the contrast theme off, whatever
-# HKCU\Control Panel\Accessibility\HighContrast "Flags" holds (where Windows keeps it; 127 was
-# tried), and has no contrast themes to turn on. So here the contrast theme is only ever off; the
-# page in a contrast theme's colours runs under Wine through the seam instead
+# Where Wine is not Windows: Wine (8 and 10) answers SPI_GETHIGHCONTRAST with the contrast theme
+# off, whatever HKCU\Control Panel\Accessibility\HighContrast "Flags" holds (where Windows keeps
+# it; 127 was tried), and has no contrast themes to turn on. So here the contrast theme is only
+# ever off; the page in a contrast theme's colours runs under Wine through the seam instead
 # (tst_contrast_and_text_size gives it the look). TextScaleFactor the launcher reads from the
 # registry itself, on Windows and under Wine alike.
 # Usage: look_settings.sh path/to/look_probe.exe
