@@ -1,7 +1,7 @@
 #include "platform/qt_audio_player.h"
 
 #include "identity.h"
-#include "platform/audio_module.h"
+#include "platform/audio_module_loader.h"
 #include "platform/first_frame.h"
 #include "platform/path_service.h"
 #include "platform/platform_error.h"
