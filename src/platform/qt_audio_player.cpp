@@ -15,12 +15,29 @@
 #include <QHash>
 #include <QSaveFile>
 
+#include <utility>
+
 namespace quillora {
 
-QtAudioPlayer::QtAudioPlayer(QString assetFolder, MediaModuleSource module) : assets(std::move(assetFolder)) {
+QtAudioPlayer::QtAudioPlayer(QString assetFolder, MediaModuleSource module)
+    : assets(std::move(assetFolder)), module(std::move(module)) {
+    // Loading the audio module and opening the output costs tens of milliseconds and can hang on
+    // a broken sound stack; on the sound's own thread neither touches the window. That thread
+    // starts once the first frame is up, so that neither it nor they compete with that frame; a
+    // play() before then starts it itself.
+    afterFirstFrame(this, [this] {
+        if (!isReleased())
+            post([](SoundWorker &sound) { sound.prepare(); });
+    });
+}
+
+SoundWorker *QtAudioPlayer::soundWorker() {
+    if (worker || isReleased())
+        return worker;
     if (!module)
         module = [](QString *why) { return audioModule(why); };
     worker = new SoundWorker(std::move(module), wanted);
+    // The thread deletes itself once it has ended, or is left behind at exit when it never does.
     new SoundThread(worker);
     connect(worker, &SoundWorker::stepReached, this, [this](SoundStep reached) { step = reached; });
     connect(worker, &SoundWorker::started, this, [this](int request) {
@@ -34,8 +51,7 @@ QtAudioPlayer::QtAudioPlayer(QString assetFolder, MediaModuleSource module) : as
         }
         // Started after its request was given up, between the worker's last look and now: it is
         // stopped before it can be heard.
-        if (worker)
-            post([](SoundWorker &sound) { sound.stop(); });
+        post([](SoundWorker &sound) { sound.stop(); });
     });
     connect(worker, &SoundWorker::failed, this, [this](int request, const QString &message) {
         if (request == lastRequest)
@@ -50,14 +66,7 @@ QtAudioPlayer::QtAudioPlayer(QString assetFolder, MediaModuleSource module) : as
             reportUncaughtError(message);
         }
     });
-    // Loading the audio module and opening the output costs tens of milliseconds and can hang on
-    // a broken sound stack; on its own thread neither touches the window, and it starts once the
-    // first frame is up so that it does not compete with that frame. A play() before then asks
-    // for them itself.
-    afterFirstFrame(this, [this] {
-        if (worker)
-            post([](SoundWorker &sound) { sound.prepare(); });
-    });
+    return worker;
 }
 
 QtAudioPlayer::~QtAudioPlayer() {
@@ -67,8 +76,9 @@ QtAudioPlayer::~QtAudioPlayer() {
 }
 
 template <typename Call> void QtAudioPlayer::post(Call call) {
-    QMetaObject::invokeMethod(
-        worker, [sound = worker, call = std::move(call)] { call(*sound); }, Qt::QueuedConnection);
+    if (SoundWorker *sound = soundWorker())
+        QMetaObject::invokeMethod(
+            sound, [sound, call = std::move(call)] { call(*sound); }, Qt::QueuedConnection);
 }
 
 QString QtAudioPlayer::cachedCopy(const QString &assetFolder, const QString &assetName) {
@@ -159,9 +169,11 @@ void QtAudioPlayer::release() {
     // The sound thread frees the native player and then ends; nothing here waits for it, so a
     // thread stuck in the sound stack never holds the window or its close. The worker is gone
     // once close() has run there: nothing of it is touched after the request.
-    worker->disconnect(this);
-    post([](SoundWorker &sound) { sound.close(); });
-    worker = nullptr;
+    if (SoundWorker *sound = std::exchange(worker, nullptr)) {
+        sound->disconnect(this);
+        QMetaObject::invokeMethod(
+            sound, [sound] { sound->close(); }, Qt::QueuedConnection);
+    }
     deleteLater();
 }
 

@@ -37,15 +37,20 @@ public:
     static QString cachedCopy(const QString &assetFolder, const QString &assetName);
 
     // The object on the sound thread whose children are the native player's Qt objects; nullptr
-    // once released. For tests, which must reach those objects on that thread only.
+    // before the first request and once released. For tests, which must reach those objects on
+    // that thread only.
     QObject *soundThreadObject() const { return worker; }
 
 private:
+    // The worker, and its thread started, the first time one is needed; nullptr once released.
+    SoundWorker *soundWorker();
+    // Sends call to the worker on its thread.
     template <typename Call> void post(Call call);
     void giveUp();
     void failPending(const QString &message);
 
     QString assets;
+    MediaModuleSource module;
     std::shared_ptr<std::atomic<int>> wanted = std::make_shared<std::atomic<int>>(0);
     // Ends with its thread once close() has run there (SoundThread); not ours to delete.
     SoundWorker *worker = nullptr;
