@@ -89,6 +89,9 @@ private slots:
         QFETCH(QString, error);
         QFETCH(bool, backendReason);
         ConsoleCapture console;
+        // The start limit counts in fake time: a loaded machine that is slow to start the real
+        // sound fails nothing that this test checks (startingWaitsTenSecondsAtMost pins the limit).
+        FakeTimeSource time;
         auto *player = new QtAudioPlayer(assets.path());
         QSignalSpy completed(player, &AudioPlayer::completed);
         auto run = startTask(player->play(asset));
@@ -141,6 +144,9 @@ private slots:
 
     // A copy left by an earlier run, stale or cut short, is replaced before anything plays it.
     void corruptEarlierCopyIsReplaced() {
+        // The start limit counts in fake time: a loaded machine that is slow to start the real
+        // sound fails nothing that this test checks (startingWaitsTenSecondsAtMost pins the limit).
+        FakeTimeSource time;
         const QByteArray sound = bundledSound();
         const QString hash = QCryptographicHash::hash(sound, QCryptographicHash::Sha1).toHex().left(12);
         const QString copy =
@@ -163,6 +169,9 @@ private slots:
     // it lasts 34 s in real time, and more than 9 s under Wine's null output, which does not keep
     // real time (the 4.9 s chime ends there after 1.3-2.2 s).
     void errorWhilePlayingIsReportedOnce() {
+        // The start limit counts in fake time: a loaded machine that is slow to start the real
+        // sound fails nothing that this test checks (startingWaitsTenSecondsAtMost pins the limit).
+        FakeTimeSource time;
         ConsoleCapture console;
         auto *player = new QtAudioPlayer(assets.path());
         auto run = startTask(player->play("long.mp3"));
