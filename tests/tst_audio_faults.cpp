@@ -40,6 +40,14 @@ void writeFile(const QString &path, const QByteArray &bytes) {
     QCOMPARE(file.write(bytes), bytes.size());
 }
 
+// The native player's state, read on the sound thread; stopped while there is no native player.
+QMediaPlayer::PlaybackState playbackState(const QtAudioPlayer &player) {
+    return onSoundThread(player, [](QObject *owner) {
+        const auto *native = owner->findChild<QMediaPlayer *>();
+        return native ? native->playbackState() : QMediaPlayer::StoppedState;
+    });
+}
+
 } // namespace
 
 class AudioFaultsTest : public QObject {
@@ -81,15 +89,22 @@ private slots:
         QFETCH(QString, error);
         QFETCH(bool, backendReason);
         ConsoleCapture console;
+        // The start limit counts in fake time: a loaded machine that is slow to start the real
+        // sound fails nothing that this test checks (startingWaitsTenSecondsAtMost pins the limit).
+        FakeTimeSource time;
         auto *player = new QtAudioPlayer(assets.path());
         QSignalSpy completed(player, &AudioPlayer::completed);
         auto run = startTask(player->play(asset));
-        // The backend's errors come while it loads, after play() has handed it the sound.
+        // The backend's errors come while it loads, after play() has handed it the sound; they are
+        // heard from the sound thread, before that thread can take its next event.
         QStringList backendErrors;
-        if (const auto *native = player->findChild<QMediaPlayer *>())
-            connect(native, &QMediaPlayer::errorOccurred, this,
-                    [&](QMediaPlayer::Error, const QString &text) { backendErrors << text; });
-        QTRY_VERIFY_WITH_TIMEOUT(run->finished, 35000);
+        onSoundThread(*player, [&](QObject *owner) {
+            if (const auto *native = owner->findChild<QMediaPlayer *>())
+                connect(native, &QMediaPlayer::errorOccurred, this,
+                        [&](QMediaPlayer::Error, const QString &text) { backendErrors << text; });
+            return true;
+        });
+        QTRY_VERIFY_WITH_TIMEOUT(run->finished, 20000);
         if (error.isEmpty()) {
             QCOMPARE(run->error, QString());
             QVERIFY(completed.wait(10000));
@@ -97,6 +112,7 @@ private slots:
             QVERIFY2(run->error.contains(error), qPrintable(run->error));
         }
         if (backendReason) {
+            QTRY_VERIFY(!backendErrors.isEmpty());
             // Qt 6.4's Windows backend says the media is invalid before it gives its reason: the
             // failure must still carry that reason, the backend's first, not a stand-in for it.
             QVERIFY2(!backendErrors.isEmpty() && !backendErrors.first().isEmpty(), "the backend gave no error text");
@@ -128,6 +144,9 @@ private slots:
 
     // A copy left by an earlier run, stale or cut short, is replaced before anything plays it.
     void corruptEarlierCopyIsReplaced() {
+        // The start limit counts in fake time: a loaded machine that is slow to start the real
+        // sound fails nothing that this test checks (startingWaitsTenSecondsAtMost pins the limit).
+        FakeTimeSource time;
         const QByteArray sound = bundledSound();
         const QString hash = QCryptographicHash::hash(sound, QCryptographicHash::Sha1).toHex().left(12);
         const QString copy =
@@ -137,7 +156,7 @@ private slots:
         writeFile(copy, sound.left(100));
         auto *player = new QtAudioPlayer();
         auto run = startTask(player->play("corporate.mp3"));
-        QTRY_VERIFY_WITH_TIMEOUT(run->finished, 35000);
+        QTRY_VERIFY_WITH_TIMEOUT(run->finished, 20000);
         QFile written(copy);
         QVERIFY(written.open(QIODevice::ReadOnly));
         QCOMPARE(written.readAll(), sound);
@@ -150,34 +169,46 @@ private slots:
     // it lasts 34 s in real time, and more than 9 s under Wine's null output, which does not keep
     // real time (the 4.9 s chime ends there after 1.3-2.2 s).
     void errorWhilePlayingIsReportedOnce() {
+        // The start limit counts in fake time: a loaded machine that is slow to start the real
+        // sound fails nothing that this test checks (startingWaitsTenSecondsAtMost pins the limit).
+        FakeTimeSource time;
         ConsoleCapture console;
         auto *player = new QtAudioPlayer(assets.path());
         auto run = startTask(player->play("long.mp3"));
-        QTRY_VERIFY_WITH_TIMEOUT(run->finished, 35000);
+        QTRY_VERIFY_WITH_TIMEOUT(run->finished, 20000);
         QCOMPARE(run->error, QString());
-        auto *native = player->findChild<QMediaPlayer *>();
-        QVERIFY(native);
-        emit native->errorOccurred(QMediaPlayer::ResourceError, "the sound device went away");
-        emit native->errorOccurred(QMediaPlayer::ResourceError, "the sound device went away");
+        QVERIFY(onSoundThread(*player, [](QObject *owner) {
+            auto *native = owner->findChild<QMediaPlayer *>();
+            if (native) {
+                emit native->errorOccurred(QMediaPlayer::ResourceError, "the sound device went away");
+                emit native->errorOccurred(QMediaPlayer::ResourceError, "the sound device went away");
+            }
+            return native != nullptr;
+        }));
+        QTRY_COMPARE(console.debug.size(), 1);
+        // Both errors have crossed to the UI thread before the count is taken again.
+        onSoundThread(*player, [](QObject *) { return true; });
+        QCoreApplication::processEvents();
         QCOMPARE(console.debug.size(), 1);
         QVERIFY(console.debug.first().contains("the sound device went away"));
         player->release();
     }
 
-    // The audio service waits 30 s at most for the native player to say that the sound is
-    // prepared, counted in the time source's time: the events of a real preparation never come
-    // while the test holds the event loop.
-    void preparingWaitsThirtySecondsAtMost() {
+    // A play request has 10 s at most to start playing, counted in the time source's time, from
+    // the request on (the screen makes it right after the first frame); then it fails, naming the
+    // step it was at. The sound thread's answers never come while the test holds the event loop.
+    void startingWaitsTenSecondsAtMost() {
         FakeTimeSource time;
         ConsoleCapture console;
         auto *player = new QtAudioPlayer();
         auto run = startTask(player->play(QString::fromLatin1(design::splashSound)));
         QVERIFY(!run->finished);
-        time.advance(design::prepareLimit - 1ms);
+        time.advance(design::soundStartLimit - 1ms);
         QVERIFY(!run->finished);
         time.advance(1ms);
         QVERIFY(run->finished);
-        QVERIFY2(run->error.contains("was not prepared within 30 s"), qPrintable(run->error));
+        QVERIFY2(run->error.contains("did not start within 10 s: it was still loading the audio module"),
+                 qPrintable(run->error));
         player->release();
         QVERIFY(console.debug.isEmpty());
     }
@@ -192,16 +223,17 @@ private slots:
         HomeScreenFixture screen({.player = [&] { return made = new QtAudioPlayer(assets.path()); }});
         FakeTimeSource &time = screen.time();
         const ConsoleCapture &console = screen.console;
-        QMediaPlayer *native = nullptr;
-        QTRY_VERIFY(native = made->findChild<QMediaPlayer *>());
-        QTRY_COMPARE_WITH_TIMEOUT(native->playbackState(), QMediaPlayer::PlayingState, 35000);
+        QTRY_COMPARE_WITH_TIMEOUT(playbackState(*made), QMediaPlayer::PlayingState, 20000);
         // Playback has started: the completion subscription and the fallback are in place.
         QTRY_COMPARE(time.pendingTimers(), 1);
         const int builds = screen.state().buildCount();
 
-        emit native->errorOccurred(QMediaPlayer::ResourceError, "the sound device went away");
-        QCoreApplication::processEvents();
-        QCOMPARE(console.debug.size(), 1);
+        onSoundThread(*made, [](QObject *owner) {
+            emit owner->findChild<QMediaPlayer *>()->errorOccurred(QMediaPlayer::ResourceError,
+                                                                   "the sound device went away");
+            return true;
+        });
+        QTRY_COMPARE(console.debug.size(), 1);
         QVERIFY(console.debug.first().contains("the sound device went away"));
         QVERIFY(screen.state().isSplashing());
         QVERIFY(!screen.state().showButton());
@@ -225,16 +257,14 @@ private slots:
         // The long sound under the name the screen asks for.
         writeFile(assets.filePath("corporate.mp3"), bundledSound().repeated(7));
         screen.show();
-        auto *native = made->findChild<QMediaPlayer *>();
-        QTRY_VERIFY(native = made->findChild<QMediaPlayer *>());
-        QTRY_COMPARE_WITH_TIMEOUT(native->playbackState(), QMediaPlayer::PlayingState, 35000);
+        QTRY_COMPARE_WITH_TIMEOUT(playbackState(*made), QMediaPlayer::PlayingState, 20000);
         QCoreApplication::processEvents();
         time.advance(design::splashFallback - 1ms);
         QVERIFY(screen.state().isSplashing());
         time.advance(1ms);
         QTRY_VERIFY(screen.state().showButton());
         QCOMPARE(screen.state().rotation()->value(), 0.0);
-        QTRY_COMPARE(native->playbackState(), QMediaPlayer::StoppedState);
+        QTRY_COMPARE(playbackState(*made), QMediaPlayer::StoppedState);
         QFile::remove(assets.filePath("corporate.mp3"));
     }
 };

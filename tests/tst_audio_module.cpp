@@ -2,7 +2,7 @@
 // that says why, and a launcher whose module is missing still ends its splash, with one line.
 
 #include "identity.h"
-#include "platform/audio_module.h"
+#include "platform/audio_module_loader.h"
 #include "platform/path_service.h"
 #include "platform/qt_audio_player.h"
 #include "support/audio_helpers.h"

@@ -7,6 +7,7 @@
 #include "platform/uncaught_errors.h"
 #include "support/audio_helpers.h"
 #include "support/console_capture.h"
+#include "support/fake_time.h"
 #include "support/task_outcome.h"
 
 #include <QSignalSpy>
@@ -30,6 +31,9 @@ private slots:
     // null output, which does not keep real time (the sound ends after 1.3-2.2 s), and Windows
     // itself plays it in real time.
     void bundledSoundPlaysToItsEnd() {
+        // The start limit counts in fake time: a loaded machine that is slow to start the sound
+        // fails nothing that this test checks.
+        FakeTimeSource time;
         auto *player = new QtAudioPlayer();
         QSignalSpy completed(player, &AudioPlayer::completed);
         QCOMPARE(playAndWait(*player, "corporate.mp3"), QString());

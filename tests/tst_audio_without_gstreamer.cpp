@@ -41,7 +41,7 @@ private slots:
         for (const char *name :
              {"queue", "audioconvert", "autoaudiosink", "gstreamer1.0-plugins-base", "gstreamer1.0-plugins-good"})
             QVERIFY2(error.contains(QLatin1String(name)), qPrintable(error));
-        QVERIFY(!player->findChild<QMediaPlayer *>());
+        QVERIFY(!onSoundThread(*player, [](QObject *owner) { return owner->findChild<QMediaPlayer *>(); }));
         // A second request gets the same answer without asking GStreamer again.
         QCOMPARE(playAndWait(*player, "corporate.mp3"), error);
         player->release();
@@ -53,7 +53,7 @@ private slots:
         QPointer<QtAudioPlayer> made;
         HomeScreenFixture screen({.waitForPlay = false, .player = [&] { return made = new QtAudioPlayer(); }});
         QTRY_VERIFY(screen.inReadyFace());
-        QVERIFY(made && !made->findChild<QMediaPlayer *>());
+        QVERIFY(made && !onSoundThread(*made, [](QObject *owner) { return owner->findChild<QMediaPlayer *>(); }));
         QCOMPARE(screen.console.debug.size(), 1);
         QVERIFY2(screen.console.debug.first().contains("GStreamer lacks the elements"),
                  qPrintable(screen.console.debug.first()));

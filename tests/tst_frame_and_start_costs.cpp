@@ -68,7 +68,7 @@ private slots:
         QTest::addColumn<int>("delayMs");
         QTest::newRow("the splash's fallback") << int(design::splashFallback.count());
         QTest::newRow("the failure message's display time") << int(design::failureDisplayTime.count());
-        QTest::newRow("the audio service's prepare limit") << int(design::prepareLimit.count());
+        QTest::newRow("the sound's start limit") << int(design::soundStartLimit.count());
         QTest::newRow("a short delay") << 100;
     }
 

@@ -5,6 +5,7 @@
 #include "app/app_shell.h"
 #include "app/startup.h"
 #include "platform/audio_player.h"
+#include "platform/qt_audio_player.h"
 #include "screens/enter_button.h"
 #include "screens/home_page.h"
 #include "screens/home_screen_state_view.h"
@@ -78,11 +79,15 @@ QObject *findMediaPlayer(const QObject *root) {
 } // namespace
 
 void AppSubject::watchPlayer() {
-    // The native player is made on the event loop after the player object; look until it exists.
+    // The native player is made on the sound's own thread, after the first frame, as a child of
+    // the object there; look until it exists. The look and the reads of its state below come from
+    // this thread: the list they read is written twice (the player and its output), and a stale
+    // answer only delays the next look by 5 ms, which the figures' resolution does not see.
     auto *poll = new QTimer(this);
     connect(poll, &QTimer::timeout, this, [this, poll] {
-        const quillora::AudioPlayer *audio = state() ? state()->audioPlayer() : nullptr;
-        QObject *found = audio ? findMediaPlayer(audio) : nullptr;
+        const auto *audio = qobject_cast<const quillora::QtAudioPlayer *>(state() ? state()->audioPlayer() : nullptr);
+        const QObject *owner = audio ? audio->soundThreadObject() : nullptr;
+        QObject *found = owner ? findMediaPlayer(owner) : nullptr;
         if (!found)
             return;
         poll->deleteLater();

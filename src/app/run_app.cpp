@@ -2,9 +2,12 @@
 #include "app/startup.h"
 #include "app/window_icon.h"
 #include "app/window_placement.h"
+#include "platform/console.h"
 #include "platform/debugger_output.h"
 #include "platform/first_frame.h"
 #include "platform/font_preload.h"
+#include "platform/process_exit.h"
+#include "platform/sound_thread.h"
 #include "platform/uncaught_errors.h"
 #include "platform/window_activation.h"
 #include "screens/logo_image.h"
@@ -104,6 +107,23 @@ std::unique_ptr<AppShell> showRootWindow(const MyWebsiteLauncherApp &root) {
     return window;
 }
 
+void endSoundOrLeaveIt(std::unique_ptr<InstanceClaim> &instance, int code) {
+    if (soundThreadsEnded(soundEndWait))
+        return;
+    // A sound thread stuck inside the sound stack (a server that never answers, a stopped JACK)
+    // cannot be cancelled, and an orderly exit would wait on it or pull its libraries from under
+    // it: the application object's and the libraries' teardown, static destructors and exit
+    // handlers. So the process ends at once, with the code it would have had. What others can see
+    // goes first: the console line, and the single-instance lock and socket, so that the next
+    // start is not refused. The leak checker of the sanitizer build is an exit handler too: the
+    // objects of the abandoned thread are not reported.
+    console::debugPrint(QStringLiteral("the sound did not answer when the window closed (it was still %1); the "
+                                       "launcher ended without waiting for it")
+                            .arg(runningSoundStep()));
+    instance.reset();
+    exitAtOnce(code);
+}
+
 int runApp(const char *programName, const MyWebsiteLauncherApp &root) {
     attachParentConsole();
     chooseMediaBackend();
@@ -114,7 +134,7 @@ int runApp(const char *programName, const MyWebsiteLauncherApp &root) {
     char *argv[] = {const_cast<char *>(programName), nullptr};
     Application app(argc, argv);
     AppShell *shown = nullptr;
-    const std::unique_ptr<InstanceClaim> instance = claimSingleInstance([&shown] { return shown; }, startedWith);
+    std::unique_ptr<InstanceClaim> instance = claimSingleInstance([&shown] { return shown; }, startedWith);
     if (!instance)
         return 0;
     FirstFramePreloads preloads;
@@ -128,6 +148,7 @@ int runApp(const char *programName, const MyWebsiteLauncherApp &root) {
     // window to bring forward while it is.
     shown = nullptr;
     window.reset();
+    endSoundOrLeaveIt(instance, code);
     return code;
 }
 

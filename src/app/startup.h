@@ -9,6 +9,7 @@
 #include "platform/motion_preload.h"
 #include "platform/single_instance.h"
 
+#include <chrono>
 #include <functional>
 #include <memory>
 
@@ -80,11 +81,20 @@ void setWindowIconAfterFirstFrame(QObject *context);
 // it. The caller keeps it past the event loop and deletes it before the application object.
 std::unique_ptr<AppShell> showRootWindow(const MyWebsiteLauncherApp &root);
 
+// How long the sound threads get, once the window has gone, to free their players and end: short
+// enough that a close always ends the process within 2 s.
+inline constexpr std::chrono::milliseconds soundEndWait{1000};
+
+// After the window's teardown: returns once the sound threads have ended. A thread still running
+// after soundEndWait is stuck in the sound stack and left behind: one console line says so, the
+// claim goes (the single-instance lock and socket), and the process ends at once with code.
+void endSoundOrLeaveIt(std::unique_ptr<InstanceClaim> &instance, int code);
+
 // The whole of it: the console, the media backend, the activation token the start came with, the
 // application made with only the program's name (arguments are never read), the single instance
 // (a second start ends there with 0), the preloads, the identity, the theme as the desktop's
-// settings ask for it, the icon, the root view's window, then the event loop. Returns the exit
-// code.
+// settings ask for it, the icon, the root view's window, then the event loop, then the window's
+// teardown and the sound's end. Returns the exit code.
 int runApp(const char *programName, const MyWebsiteLauncherApp &root);
 
 // The whole start of the program: the desktop plug-ins are registered before main (a program that

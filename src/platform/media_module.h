@@ -10,10 +10,10 @@ class QObject;
 namespace quillora {
 
 // What the launcher and its audio module share. The module is the one library that links Qt
-// Multimedia, loaded once the first frame is out (audio_module.h), so that neither the executable
-// nor its start-up pays for the media libraries. The executable and the module each hold their own
-// copy of whatever they link statically, so nothing crosses this line but abstract classes and Qt
-// value types: no statics, no exceptions, no meta-objects of our own.
+// Multimedia, loaded on the sound's own thread once the first frame is out (audio_module_loader.h),
+// so that neither the executable nor its start-up pays for the media libraries. The executable and the module each hold
+// their own copy of whatever they link statically, so nothing crosses this line but abstract classes and Qt value
+// types: no statics, no exceptions, no meta-objects of our own.
 
 enum class MediaStatus { Loading, Loaded, Invalid, Ended, Other };
 

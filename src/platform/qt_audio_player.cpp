@@ -1,10 +1,11 @@
 #include "platform/qt_audio_player.h"
 
 #include "identity.h"
-#include "platform/audio_module.h"
+#include "platform/audio_module_loader.h"
 #include "platform/first_frame.h"
 #include "platform/path_service.h"
 #include "platform/platform_error.h"
+#include "platform/sound_thread.h"
 #include "platform/time_source.h"
 #include "platform/uncaught_errors.h"
 
@@ -14,29 +15,70 @@
 #include <QHash>
 #include <QSaveFile>
 
+#include <utility>
+
 namespace quillora {
 
-QtAudioPlayer::QtAudioPlayer(QString assetFolder) : assets(std::move(assetFolder)) {
-    // Loading the audio module and the media backend takes tens of milliseconds of the UI thread:
-    // it starts once the window's first frame is up, so it never holds that frame back. A play()
-    // before then prepares at once.
-    afterFirstFrame(this, [this] { prepareNativePlayer(); });
+QtAudioPlayer::QtAudioPlayer(QString assetFolder, MediaModuleSource module)
+    : assets(std::move(assetFolder)), module(std::move(module)) {
+    // Loading the audio module and opening the output costs tens of milliseconds and can hang on
+    // a broken sound stack; on the sound's own thread neither touches the window. That thread
+    // starts once the first frame is up, so that neither it nor they compete with that frame; a
+    // play() before then starts it itself.
+    afterFirstFrame(this, [this] {
+        if (!isReleased())
+            post([](SoundWorker &sound) { sound.prepare(); });
+    });
 }
 
-QtAudioPlayer::~QtAudioPlayer() = default;
-
-QString QtAudioPlayer::unavailableReason() {
-    QString why;
-    MediaModule *module = audioModule(&why);
-    return module ? module->unavailableReason() : why;
+SoundWorker *QtAudioPlayer::soundWorker() {
+    if (worker || isReleased())
+        return worker;
+    if (!module)
+        module = [](QString *why) { return audioModule(why); };
+    worker = new SoundWorker(std::move(module), wanted);
+    // The thread deletes itself once it has ended, or is left behind at exit when it never does.
+    new SoundThread(worker);
+    connect(worker, &SoundWorker::stepReached, this, [this](SoundStep reached) { step = reached; });
+    connect(worker, &SoundWorker::started, this, [this](int request) {
+        if (request == lastRequest && pending) {
+            if (startDeadline)
+                startDeadline->deleteLater();
+            auto done = std::move(*pending);
+            pending.reset();
+            done.resolve(Done{});
+            return;
+        }
+        // Started after its request was given up, between the worker's last look and now: it is
+        // stopped before it can be heard.
+        post([](SoundWorker &sound) { sound.stop(); });
+    });
+    connect(worker, &SoundWorker::failed, this, [this](int request, const QString &message) {
+        if (request == lastRequest)
+            failPending(message);
+    });
+    connect(worker, &SoundWorker::completed, this, [this] { notifyCompleted(); });
+    connect(worker, &SoundWorker::playbackFailed, this, [this](const QString &message) {
+        // An error while playing has no subscriber to take it: it goes to the uncaught-error
+        // handler, once, however often the backend repeats it.
+        if (message != lastReportedError && !isReleased()) {
+            lastReportedError = message;
+            reportUncaughtError(message);
+        }
+    });
+    return worker;
 }
 
-void QtAudioPlayer::prepareNativePlayer() {
-    // Without the module or the backend's system libraries no native player can be made (making
-    // one without the latter can fail inside Qt); play() says what is missing instead.
-    if (player || isReleased() || !unavailableReason().isEmpty())
-        return;
-    player = audioModule()->createPlayer(*this, *this);
+QtAudioPlayer::~QtAudioPlayer() {
+    // A player deleted without release() still ends its thread.
+    if (worker)
+        post([](SoundWorker &sound) { sound.close(); });
+}
+
+template <typename Call> void QtAudioPlayer::post(Call call) {
+    if (SoundWorker *sound = soundWorker())
+        QMetaObject::invokeMethod(
+            sound, [sound, call = std::move(call)] { call(*sound); }, Qt::QueuedConnection);
 }
 
 QString QtAudioPlayer::cachedCopy(const QString &assetFolder, const QString &assetName) {
@@ -74,112 +116,37 @@ QString QtAudioPlayer::cachedCopy(const QString &assetFolder, const QString &ass
 QCoro::Task<> QtAudioPlayer::play(QString assetName) {
     if (isReleased())
         throw PlatformError(QStringLiteral("the audio player has been released"));
-    if (const QString why = unavailableReason(); !why.isEmpty())
-        throw PlatformError(why);
     const QString path = cachedCopy(assets, assetName);
-    prepareNativePlayer();
 
     failPending(QStringLiteral("a newer play request replaced this one"));
     currentAsset = assetName;
+    const int request = ++lastRequest;
+    *wanted = request;
     pending.emplace();
     auto started = pending->future();
-    step = Step::Preparing;
-    if (const QString unopened = player->setSource(path); !unopened.isEmpty()) {
-        failPending(unopened);
-        co_await started;
-        co_return;
-    }
-    // The timeout's timer lives as long as the request is unsettled: once playback has started it
-    // no longer wakes the process.
-    if (prepareDeadline)
-        prepareDeadline->deleteLater();
-    prepareDeadline = new QObject(this);
-    TimeSource::current().singleShot(prepareTimeout, prepareDeadline, [this, asset = assetName] {
-        if (currentAsset != asset)
-            return;
-        if (step == Step::Preparing)
-            failPending(
-                QStringLiteral("the sound \"%1\" was not prepared within %2 s").arg(asset).arg(prepareTimeout.count()));
-        else if (step == Step::AwaitingReason)
-            failPending(undecodable(player->errorReason()));
+    post([request, assetName, path](SoundWorker &sound) { sound.play(request, assetName, path); });
+    // One limit from the request on, whatever the sound stack does meanwhile; its timer lives as
+    // long as the request is unsettled, so once playback has started it no longer wakes the
+    // process.
+    startDeadline = new QObject(this);
+    TimeSource::current().singleShot(startLimit, startDeadline, [this, request] {
+        if (request == lastRequest)
+            failPending(QStringLiteral("the sound \"%1\" did not start within %2 s: it was still %3")
+                            .arg(currentAsset)
+                            .arg(startLimit.count())
+                            .arg(describeSoundStep(step)));
     });
-    if (player->status() == MediaStatus::Loaded)
-        mediaStatusChanged(MediaStatus::Loaded);
     co_await started;
 }
 
-void QtAudioPlayer::mediaStatusChanged(MediaStatus status) {
-    switch (status) {
-    case MediaStatus::Loaded:
-        if (step == Step::Preparing) {
-            step = Step::Starting;
-            player->play();
-            if (step == Step::Starting && player->isPlaying())
-                playingStarted();
-        }
-        break;
-    case MediaStatus::Invalid:
-        if (step != Step::Preparing && step != Step::Starting)
-            break;
-        // Qt 6.4's Windows backend reports the media invalid before the error that says why: the
-        // request fails once that error has come, with its text.
-        if (!player->hasError()) {
-            step = Step::AwaitingReason;
-            break;
-        }
-        failPending(undecodable(player->errorReason()));
-        break;
-    case MediaStatus::Ended:
-        if (step == Step::Playing) {
-            step = Step::Idle;
-            notifyCompleted();
-        }
-        break;
-    default:
-        break;
-    }
-}
-
-void QtAudioPlayer::playingStarted() {
-    if (step == Step::Starting) {
-        step = Step::Playing;
-        if (prepareDeadline)
-            prepareDeadline->deleteLater();
-        if (pending) {
-            auto done = std::move(*pending);
-            pending.reset();
-            done.resolve(Done{});
-        }
-    }
-}
-
-QString QtAudioPlayer::undecodable(const QString &reason) const {
-    return QStringLiteral("the sound \"%1\" cannot be decoded: %2").arg(currentAsset, reason);
-}
-
-void QtAudioPlayer::errorOccurred(const QString &reason) {
-    if (step == Step::AwaitingReason) {
-        failPending(undecodable(reason));
-        return;
-    }
-    const QString message = QStringLiteral("the audio player failed on \"%1\": %2").arg(currentAsset, reason);
-    if (pending) {
-        failPending(message);
-        return;
-    }
-    // An error while playing has no subscriber to take it: it goes to the uncaught-error handler,
-    // once, however often the backend repeats it. Errors that trail a failed or stopped request
-    // were already reported through it, or concern nobody.
-    if (step == Step::Playing && message != lastReportedError) {
-        lastReportedError = message;
-        reportUncaughtError(message);
-    }
+void QtAudioPlayer::giveUp() {
+    *wanted = 0;
+    if (startDeadline)
+        startDeadline->deleteLater();
 }
 
 void QtAudioPlayer::failPending(const QString &message) {
-    step = Step::Idle;
-    if (prepareDeadline)
-        prepareDeadline->deleteLater();
+    giveUp();
     if (!pending)
         return;
     auto failed = std::move(*pending);
@@ -188,10 +155,10 @@ void QtAudioPlayer::failPending(const QString &message) {
 }
 
 void QtAudioPlayer::stop() {
-    if (player && !isReleased()) {
-        step = Step::Idle;
-        player->stop();
-    }
+    if (isReleased())
+        return;
+    failPending(QStringLiteral("the sound \"%1\" was stopped before it started").arg(currentAsset));
+    post([](SoundWorker &sound) { sound.stop(); });
 }
 
 void QtAudioPlayer::release() {
@@ -199,9 +166,14 @@ void QtAudioPlayer::release() {
         return;
     closeStreams();
     failPending(QStringLiteral("the audio player was released"));
-    // The native player may have to settle before it can go; this object, its owner, goes then.
-    if (player && !player->close([this] { deleteLater(); }))
-        return;
+    // The sound thread frees the native player and then ends; nothing here waits for it, so a
+    // thread stuck in the sound stack never holds the window or its close. The worker is gone
+    // once close() has run there: nothing of it is touched after the request.
+    if (SoundWorker *sound = std::exchange(worker, nullptr)) {
+        sound->disconnect(this);
+        QMetaObject::invokeMethod(
+            sound, [sound] { sound->close(); }, Qt::QueuedConnection);
+    }
     deleteLater();
 }
 

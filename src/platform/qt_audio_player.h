@@ -2,26 +2,30 @@
 
 #include "platform/audio_player.h"
 #include "platform/deferred.h"
-#include "platform/media_module.h"
+#include "platform/sound_worker.h"
 
 #include <QPointer>
 
+#include <atomic>
 #include <chrono>
 #include <memory>
 #include <optional>
 
 namespace quillora {
 
-// The desktop player over Qt Multimedia, whose native player comes from the audio module. The
-// module is loaded and the native player set up on the event loop once the first frame is out,
-// so that making the player never delays that frame.
-class QtAudioPlayer final : public AudioPlayer, private MediaEvents {
+// The desktop player over Qt Multimedia, whose native player comes from the audio module. This
+// object lives on the UI thread and only sends requests to the sound's own thread and takes its
+// answers (SoundWorker): nothing here calls into the sound stack or waits for it, so a sound stack
+// that hangs never holds the window. The module is loaded and the output opened once the first
+// frame is out, so that they never compete with that frame.
+class QtAudioPlayer final : public AudioPlayer {
     Q_OBJECT
 public:
-    static constexpr std::chrono::seconds prepareTimeout{30};
+    // A play request that has not started playing by then fails, naming the step it was at.
+    static constexpr std::chrono::seconds startLimit{10};
 
     // assetFolder is where "assets/<name>" lives: the bundle, or a folder that tests fill.
-    explicit QtAudioPlayer(QString assetFolder = QStringLiteral(":/assets"));
+    explicit QtAudioPlayer(QString assetFolder = QStringLiteral(":/assets"), MediaModuleSource module = {});
     ~QtAudioPlayer() override;
 
     QCoro::Task<> play(QString assetName) override;
@@ -32,26 +36,30 @@ public:
     // the file's path; throws PlatformError when the asset is missing or the copy fails.
     static QString cachedCopy(const QString &assetFolder, const QString &assetName);
 
-private:
-    // Why no native player can be made on this machine, or an empty string.
-    static QString unavailableReason();
-    void prepareNativePlayer();
-    void mediaStatusChanged(MediaStatus status) override;
-    void playingStarted() override;
-    void errorOccurred(const QString &reason) override;
-    void failPending(const QString &message);
-    QString undecodable(const QString &reason) const;
+    // The object on the sound thread whose children are the native player's Qt objects; nullptr
+    // before the first request and once released. For tests, which must reach those objects on
+    // that thread only.
+    QObject *soundThreadObject() const { return worker; }
 
-    // AwaitingReason: the backend found the media invalid and has yet to say why.
-    enum class Step { Idle, Preparing, AwaitingReason, Starting, Playing };
+private:
+    // The worker, and its thread started, the first time one is needed; nullptr once released.
+    SoundWorker *soundWorker();
+    // Sends call to the worker on its thread.
+    template <typename Call> void post(Call call);
+    void giveUp();
+    void failPending(const QString &message);
 
     QString assets;
-    std::unique_ptr<NativePlayer> player;
-    Step step = Step::Idle;
+    MediaModuleSource module;
+    std::shared_ptr<std::atomic<int>> wanted = std::make_shared<std::atomic<int>>(0);
+    // Ends with its thread once close() has run there (SoundThread); not ours to delete.
+    SoundWorker *worker = nullptr;
+    int lastRequest = 0;
+    SoundStep step = SoundStep::LoadingModule;
     QString currentAsset;
     std::optional<Deferred<Done>> pending;
-    // Owns the pending request's prepare timeout; deleted, with its timer, once the request settles.
-    QPointer<QObject> prepareDeadline;
+    // Owns the pending request's deadline; deleted, with its timer, once the request settles.
+    QPointer<QObject> startDeadline;
     QString lastReportedError;
 };
 

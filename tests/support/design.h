@@ -27,7 +27,10 @@ inline constexpr auto locale = "en_US";
 // The splash.
 inline constexpr std::chrono::milliseconds turnPeriod{4000};      // one full turn of the logo
 inline constexpr std::chrono::milliseconds splashFallback{10000}; // after playback started
-inline constexpr std::chrono::milliseconds prepareLimit{30000};   // the audio service's wait
+// The sound has this long from the first frame to start playing; then the splash ends without it.
+inline constexpr std::chrono::milliseconds soundStartLimit{10000};
+// A close ends the process within this, whatever the sound is doing.
+inline constexpr std::chrono::milliseconds closeToExit{2000};
 inline constexpr auto splashSound = "corporate.mp3";
 
 // The page. Sizes in logical pixels, colours ARGB.

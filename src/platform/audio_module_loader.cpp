@@ -1,4 +1,4 @@
-#include "platform/audio_module.h"
+#include "platform/audio_module_loader.h"
 
 #include <QCoreApplication>
 #include <QDir>
