@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QDeadlineTimer>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLockFile>
@@ -342,6 +343,43 @@ private slots:
         const std::unique_ptr<InstanceClaim> next =
             LocalInstance(folder.path(), key).claim({}, [&fronts](const ActivationToken &) { ++fronts; });
         QVERIFY(next);
+        const LaterStart later(folder.path(), key);
+        QTRY_VERIFY_WITH_TIMEOUT(later.finished(), 30000);
+        QVERIFY(later.handedOver);
+        QCOMPARE(fronts, 1);
+    }
+
+    // A killed holder's process id may be given to the next start: Windows hands out the ids of
+    // ended processes again, and under Wine the first program of each new wineserver gets the same
+    // one, so a start after a kill and a quiet pause had the id its lock file names. That lock is
+    // the dead holder's all the same: the start holds, and the start after it hands over to it.
+    // The left lock is the one this process writes, closed and held by nobody.
+    void aLockNamingThisVeryProcessIsTakenOver() {
+        QTemporaryDir folder;
+        const QString key = instanceSessionKey();
+        const LocalInstance probe(folder.path(), key);
+        QByteArray written;
+        {
+            QTemporaryDir elsewhere;
+            QLockFile own(QDir(elsewhere.path()).filePath(QStringLiteral("own.lock")));
+            QVERIFY(own.tryLock(0));
+            QFile file(own.fileName());
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            written = file.readAll();
+        }
+        QVERIFY(written.startsWith(QByteArray::number(QCoreApplication::applicationPid()) + '\n'));
+        QFile left(probe.lockPath());
+        QVERIFY(left.open(QIODevice::WriteOnly));
+        QCOMPARE(left.write(written), written.size());
+        left.close();
+
+        int fronts = 0;
+        QDeadlineTimer quick(3s);
+        const std::unique_ptr<InstanceClaim> next =
+            LocalInstance(folder.path(), key, 10s).claim({}, [&fronts](const ActivationToken &) { ++fronts; });
+        QVERIFY(next);
+        // It held at once, not after waiting out its patience and running on its own.
+        QVERIFY(!quick.hasExpired());
         const LaterStart later(folder.path(), key);
         QTRY_VERIFY_WITH_TIMEOUT(later.finished(), 30000);
         QVERIFY(later.handedOver);

@@ -2,6 +2,7 @@
 
 #include "platform/local_channel.h"
 
+#include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDeadlineTimer>
 #include <QDir>
@@ -138,6 +139,14 @@ std::unique_ptr<InstanceClaim> LocalInstance::claim(const ActivationToken &token
         qint64 pid = 0;
         QString host, application;
         if (lock->getLockInfo(&pid, &host, &application)) {
+            // A lock that names this very process cannot be ours (we would hold it): its writer is
+            // gone, and the system gave its process id to this start, as Windows does soon after a
+            // process ends (and Wine to the first program of each new wineserver). QLockFile only
+            // asks whether that id runs under the same name, which this start does, so it would
+            // never call the lock stale. Removing fails while anyone really holds the file (open
+            // without delete sharing on Windows, flock on Linux), so a live holder keeps it.
+            if (pid == QCoreApplication::applicationPid() && lock->removeStaleLockFile())
+                continue;
             const QString address = readAddress(addressPath());
             if (!address.isEmpty()) {
                 allowForeground(pid);

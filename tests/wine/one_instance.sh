@@ -5,7 +5,10 @@
 #     no sound (the first's copy of the sound is not written anew, which every play request does
 #     first), not a line on its console;
 #  2. the first killed with SIGKILL leaves its lock file behind: the next start shows its window
-#     and plays, and a start after that hands over to it;
+#     and plays, and a start after that hands over to it. Each of the two is the first program of
+#     a wineserver of its own (the run waits for the server before each), and Wine gives the first
+#     program of a new wineserver the same process id: the start after the kill has the id that
+#     the killed one's lock file names, as Windows too may give an ended process's id to the next.
 #  3. another user at the same time gets a launcher of their own (root only; skipped otherwise).
 #
 # Where Wine is not Windows: each user's programs run in a Wine prefix and a wineserver of that
@@ -18,14 +21,7 @@
 #
 # Usage: one_instance.sh BUILD_DIR (the windows-mingw build).
 #
-# Run under Wine 8, this machine's own, not the suite's Wine 10: under Wine 10.0 the start after
-# the first was killed with SIGKILL showed its window but left the killed launcher's lock and
-# address files as they were (it never took the stale lock), so the start after it could not hand
-# over, ran on its own and failed to write the copy of the sound that the running one held open.
-# Whether Wine 10 or the launcher is at fault there is not known yet; until it is, the run stays
-# where it passes.
 set -euo pipefail
-export QUILLORA_WINE_8=1
 
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/installed_launcher.sh" "$1"
@@ -105,6 +101,8 @@ later_start() {
 }
 
 # ------------------------------------------------------------------ 1 ----
+# The prefix's own wineserver ends first, so that the first start begins a new one.
+"$quillora_wineserver" -w
 copy=$(sound_copy)
 start_first first
 first=$started
@@ -121,10 +119,22 @@ wait_windows 0 "after the kill"
 left=$(find "$WINEPREFIX/drive_c/users" -name 'instance-*.lock' | head -n1)
 [[ -n $left ]] || fail "the killed launcher left no lock behind, so this checks nothing"
 echo "killed with SIGKILL; left behind: $(basename "$left")"
+killed_id=$(sed -n 1p "$left")
+killed_address=$(cat "${left%.lock}.address")
+# The next start begins a new wineserver too, and so gets the killed one's process id.
+"$quillora_wineserver" -w
 copy=$(sound_copy)
 start_first after-kill
 wait_windows 1 "after the kill"
 wait_sound "$copy"
+# Its window shows whether or not it took the lock (one that did not runs on its own once its
+# patience is over): its own channel's address must have replaced the killed one's.
+[[ $(cat "${left%.lock}.address") != "$killed_address" ]] || fail "after the kill: the start left the killed one's address as it was (it never took the lock)"
+if [[ $(sed -n 1p "$left") == "$killed_id" ]]; then
+    echo "the start after the kill had the killed one's process id ($killed_id) and took its lock"
+else
+    echo "the start after the kill had another process id than the killed one ($(sed -n 1p "$left"), not $killed_id)"
+fi
 later_start after-kill-second
 echo "after the kill a start works, and the one after it hands over to it"
 
