@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Tries the launcher's MSI under Wine 8's msiexec, in a fresh prefix of its own, the way an
+# Tries the launcher's MSI under Wine 10's msiexec, in a fresh prefix of its own, the way an
 # administrator deploys it (msiexec /qn), with every exit code read whole (win_exit_code):
 #   1. a silent per-machine install (0): the installed files are the MSI's File table, byte for
 #      byte; the Start-menu shortcut (the display name) starts the launcher in bin\; the Uninstall
