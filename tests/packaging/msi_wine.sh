@@ -139,8 +139,8 @@ echo "$test_name: $msi_key: $QUILLORA_DISPLAY_NAME $newer_version by $QUILLORA_P
 start_launcher start /wait "$(sed 's/^\.\///; s/\//\\/g; s/^/C:\\/' <<<"${shortcut#"$drive_c"/}")"
 # Closed once it is ready, as a user would: a window closed while Wine still sets it up may miss it.
 wait_ready_face "$window" >/dev/null || fail "the launcher's ready face never came"
-close_app
-echo "$test_name: the shortcut showed \"$QUILLORA_DISPLAY_NAME\", which exited 0 when it was closed"
+close_app_from_shortcut
+echo "$test_name: the shortcut showed \"$QUILLORA_DISPLAY_NAME\", which ended when it was closed"
 
 # --- 3. uninstall by the package ---
 expect_exit 0 "the uninstallation by the package" /x "\"$(windows_path "$newer")\""

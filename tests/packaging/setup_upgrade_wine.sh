@@ -91,7 +91,7 @@ echo "$test_name: upgraded to $newer_version once the launcher was closed: one e
 
 # --- 4. the Start-menu shortcut starts the upgraded launcher ---
 start_launcher start /wait "$programs_win\\$QUILLORA_PRODUCT_NAME\\$QUILLORA_DISPLAY_NAME.lnk"
-close_app
+close_app_from_shortcut
 echo "$test_name: the Start-menu shortcut starts the upgraded launcher"
 
 # --- 5. uninstall: nothing of either version is left ---

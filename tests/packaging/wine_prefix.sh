@@ -123,6 +123,19 @@ close_app() {
     "$wineserver" -w
 }
 
+# close_app_from_shortcut: closes a launcher that `start /wait SHORTCUT` started, as close_app does,
+# but asks only that it ended. Where Wine is not Windows: Wine 10's start.exe ends with 3 for a
+# shortcut whose program exited 0 (Windows' start /wait passes on the program's own code; the same
+# launcher started directly exits 0), so the launcher's exit code is checked where a run starts
+# it directly.
+close_app_from_shortcut() {
+    local code=0
+    close_and_wait "$window" "$app_pid" || code=$?
+    ((code != 124)) || fail "the launcher did not exit after its window was closed: $(cat "$work/app.log")"
+    app_pid=""
+    "$wineserver" -w
+}
+
 # Every path on C: but Windows' own folder, one a line, to tell what an installation leaves.
 snapshot() { (cd "$drive_c" && find . -path ./windows -prune -o -print | sort); }
 # Every file of the installation's folder with its digest, to tell whether a refused run changed it.
