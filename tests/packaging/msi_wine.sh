@@ -90,8 +90,8 @@ expect_nothing_left() {
     [[ $(entries) -eq 0 ]] || fail "$(entries) \"$QUILLORA_DISPLAY_NAME\" entries are left after $1"
     local added
     added=$(comm -13 "$work/before" <(snapshot) |
-        grep -Ev -e '^\./users/[^/]+/Temp/quillora-[^/]*-corporate\.mp3$' \
-            -e '^\./users/[^/]+/Temp/ns[^/]*\.tmp(/Uninstall\.exe)?$' -e '^\./users/[^/]+/AppData/Local/Programs$' || true)
+        grep -Ev -e '^\./users/[^/]+/AppData/Local/Temp/quillora-[^/]*-corporate\.mp3$' \
+            -e '^\./users/[^/]+/AppData/Local/Temp/ns[^/]*\.tmp(/Uninstall\.exe)?$' -e '^\./users/[^/]+/AppData/Local/Programs$' || true)
     [[ -z $added ]] || fail "paths left on C: after $1 that were not there before: $added"
     grep -ilF -e "$QUILLORA_PRODUCT_NAME" -e "$QUILLORA_DISPLAY_NAME" "$WINEPREFIX"/system.reg "$WINEPREFIX"/user.reg &&
         fail "the registry still names $QUILLORA_PRODUCT_NAME or $QUILLORA_DISPLAY_NAME after $1"
